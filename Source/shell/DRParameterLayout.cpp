@@ -1,0 +1,62 @@
+#include "shell/DRProcessor.h"
+#include "shell/ParameterIDs.h"
+#include "shell/DRValueTexts.h"
+
+namespace
+{
+juce::ParameterID versioned (const juce::Identifier& id)
+{
+    return { id.toString(), 1 };
+}
+
+juce::AudioParameterFloatAttributes withText (std::function<juce::String (float, int)> toText)
+{
+    return juce::AudioParameterFloatAttributes().withStringFromValueFunction (std::move (toText));
+}
+
+std::unique_ptr<juce::AudioParameterFloat> unitParameter (const juce::Identifier& id, float defaultValue)
+{
+    return std::make_unique<juce::AudioParameterFloat> (versioned (id), id.toString(),
+                                                        juce::NormalisableRange<float> (0.0f, 1.0f),
+                                                        defaultValue, withText (percentText));
+}
+
+std::unique_ptr<juce::AudioParameterChoice> choiceParameter (const juce::Identifier& id,
+                                                             const juce::StringArray& choices,
+                                                             int defaultIndex)
+{
+    return std::make_unique<juce::AudioParameterChoice> (versioned (id), id.toString(), choices, defaultIndex);
+}
+} // namespace
+
+juce::AudioProcessorValueTreeState::ParameterLayout DRProcessor::createParameterLayout()
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+
+    layout.add (std::make_unique<juce::AudioParameterBool> (versioned (ParameterIDs::freeze), "Freeze", false));
+    layout.add (std::make_unique<juce::AudioParameterBool> (versioned (ParameterIDs::reverse), "Reverse", false));
+    layout.add (std::make_unique<juce::AudioParameterInt> (versioned (ParameterIDs::grainCount), "Grain Count", 0, 64, 64));
+
+    juce::NormalisableRange<float> sizeRange (30.0f, 1000.0f);
+    sizeRange.setSkewForCentre (250.0f);
+    layout.add (std::make_unique<juce::AudioParameterFloat> (versioned (ParameterIDs::size), "Size", sizeRange,
+                                                             250.0f, withText (millisecondsText)));
+
+    // "Pitch" reads its step label through the mode parameter, so the mode must exist first.
+    auto pitchMode = choiceParameter (ParameterIDs::pitchMode, pitchModeChoices(), 1);
+    const juce::RangedAudioParameter* modeParameter = pitchMode.get();
+    layout.add (std::move (pitchMode));
+
+    layout.add (std::make_unique<juce::AudioParameterFloat> (
+        versioned (ParameterIDs::pitch), "Pitch", juce::NormalisableRange<float> (-1.0f, 1.0f), 0.0f,
+        withText ([modeParameter] (float value, int) { return pitchStepText (*modeParameter, value); })));
+
+    layout.add (choiceParameter (ParameterIDs::pitchDirection, pitchDirectionChoices(), 0));
+    layout.add (unitParameter (ParameterIDs::pitchRand, 0.0f));
+    layout.add (choiceParameter (ParameterIDs::shape, shapeChoices(), 2));
+    layout.add (unitParameter (ParameterIDs::feedback, 0.5f));
+    layout.add (unitParameter (ParameterIDs::space, 0.2f));
+    layout.add (unitParameter (ParameterIDs::mix, 0.2f));
+
+    return layout;
+}

@@ -1,0 +1,98 @@
+#include "shell/DRProcessor.h"
+#include "shell/ParameterIDs.h"
+
+DRProcessor::DRProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters (*this, nullptr, "Drissel", createParameterLayout()),
+      engine (std::make_unique<DRGrainEngine>())
+{
+    // The engine's initial set-points already equal the parameter defaults, so nothing is pushed here.
+    for (const auto* id : { &ParameterIDs::freeze, &ParameterIDs::reverse, &ParameterIDs::grainCount,
+                            &ParameterIDs::size, &ParameterIDs::pitch, &ParameterIDs::pitchMode,
+                            &ParameterIDs::pitchDirection, &ParameterIDs::pitchRand, &ParameterIDs::shape,
+                            &ParameterIDs::feedback, &ParameterIDs::space, &ParameterIDs::mix })
+        parameters.addParameterListener (id->toString(), this);
+}
+
+DRProcessor::~DRProcessor()
+{
+    engine.reset();
+}
+
+const juce::String DRProcessor::getName() const { return "Drissel"; }
+
+void DRProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    engine->prepare (sampleRate, maximumExpectedSamplesPerBlock);
+}
+
+void DRProcessor::releaseResources() {}
+
+void DRProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    engine->process (buffer);
+}
+
+double DRProcessor::getTailLengthSeconds() const { return 0.0; }
+bool DRProcessor::acceptsMidi() const { return false; }
+bool DRProcessor::producesMidi() const { return false; }
+bool DRProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorEditor* DRProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool DRProcessor::hasEditor() const { return true; }
+
+int DRProcessor::getNumPrograms() { return 1; }
+int DRProcessor::getCurrentProgram() { return 0; }
+void DRProcessor::setCurrentProgram (int) {}
+const juce::String DRProcessor::getProgramName (int) { return {}; }
+void DRProcessor::changeProgramName (int, const juce::String&) {}
+
+bool DRProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    return layouts.getMainInputChannelSet() == juce::AudioChannelSet::stereo()
+        && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+}
+
+void DRProcessor::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    const juce::Identifier id (parameterID);
+    auto& e = *engine;
+
+    if (id == ParameterIDs::freeze)
+    {
+        // The record-gain ramp and the renewal reset follow on the audio thread.
+        e.capture.frozen = newValue > 0.5f;
+    }
+    else if (id == ParameterIDs::reverse)        e.reverse = newValue > 0.5f;
+    else if (id == ParameterIDs::grainCount)     e.grainCount = juce::roundToInt (newValue);
+    else if (id == ParameterIDs::size)           e.grainSizeMs = newValue;
+    else if (id == ParameterIDs::pitch)          e.pitch = (newValue + 1.0f) * 0.5f;
+    else if (id == ParameterIDs::pitchMode)      e.pitchMode = juce::roundToInt (newValue);
+    else if (id == ParameterIDs::pitchDirection)
+    {
+        switch (juce::roundToInt (newValue))
+        {
+            case 0: e.pitchDirection = 0; break;
+            case 1: e.pitchDirection = -1; break;
+            case 2: e.pitchDirection = 1; break;
+            default: break;
+        }
+    }
+    else if (id == ParameterIDs::pitchRand)      e.pitchRandom = newValue;
+    else if (id == ParameterIDs::shape)          e.shape = juce::roundToInt (newValue);
+    else if (id == ParameterIDs::feedback)       e.feedback = newValue;
+    else if (id == ParameterIDs::space)          e.spaceProportion = juce::jlimit (0.0f, 1.0f, newValue);
+    else if (id == ParameterIDs::mix)            e.mixProportion = juce::jlimit (0.0f, 1.0f, newValue);
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new DRProcessor();
+}

@@ -1,0 +1,63 @@
+# The plug-in and the one library that holds all of Source/ together with the JUCE modules.
+# Every program of the project (the plug-in formats, tests, tools, benchmarks) links that
+# library through DrisselCode, so JUCE compiles once per configuration.
+
+juce_add_plugin(Drissel
+    PRODUCT_NAME "Drissel"
+    COMPANY_NAME "Pellwick"
+    COMPANY_WEBSITE "${DRISSEL_VENDOR_URL}"
+    COMPANY_EMAIL "${DRISSEL_VENDOR_EMAIL}"
+    VERSION 1.0.0
+    PLUGIN_MANUFACTURER_CODE Pwck
+    PLUGIN_CODE Drsl
+    FORMATS VST3 LV2 Standalone
+    IS_SYNTH FALSE
+    NEEDS_MIDI_INPUT FALSE
+    NEEDS_MIDI_OUTPUT FALSE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS FALSE
+    VST3_CATEGORIES Fx
+    LV2URI "${DRISSEL_LV2_URI}"
+    COPY_PLUGIN_AFTER_BUILD FALSE)
+
+file(GLOB_RECURSE DRISSEL_SOURCES CONFIGURE_DEPENDS
+    "${PROJECT_SOURCE_DIR}/Source/*.cpp"
+    "${PROJECT_SOURCE_DIR}/Source/*.h")
+target_sources(Drissel PRIVATE ${DRISSEL_SOURCES})
+
+# Our own code is held to -Wall -Wextra; the JUCE module sources in the same target are not ours.
+set_source_files_properties(${DRISSEL_SOURCES} PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra")
+
+target_include_directories(Drissel PUBLIC "${PROJECT_SOURCE_DIR}/Source")
+
+target_compile_definitions(Drissel
+    PUBLIC
+        JUCE_WEB_BROWSER=0
+        JUCE_USE_CURL=0
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_REPORT_APP_USAGE=0
+        JUCE_VST3_CAN_REPLACE_VST2=0
+        # The tests load the built VST3 bundle through JUCE's own VST3 hosting.
+        JUCE_PLUGINHOST_VST3=1
+        # Debian's JUCE falls back to the bare product name, which LV2 hosts refuse as a URI.
+        JucePlugin_LV2URI="${DRISSEL_LV2_URI}"
+        DRISSEL_VENDOR_URL="${DRISSEL_VENDOR_URL}"
+        DRISSEL_VENDOR_EMAIL="${DRISSEL_VENDOR_EMAIL}")
+
+target_link_libraries(Drissel
+    PRIVATE
+        juce::juce_audio_utils
+        juce::juce_dsp
+        # Debian's JUCE compiles its FLAC and Ogg Vorbis codecs against the system libraries
+        PkgConfig::CODECS
+    PUBLIC
+        juce::juce_recommended_config_flags)
+
+# What a program needs to use the library: the archive, and the include paths and
+# definitions the library was compiled with, without compiling the JUCE modules again.
+add_library(DrisselCode INTERFACE)
+target_link_libraries(DrisselCode INTERFACE Drissel)
+target_include_directories(DrisselCode INTERFACE
+    "$<TARGET_PROPERTY:Drissel,INCLUDE_DIRECTORIES>")
+target_compile_definitions(DrisselCode INTERFACE
+    "$<TARGET_PROPERTY:Drissel,COMPILE_DEFINITIONS>")

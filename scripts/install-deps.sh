@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, installing and testing Drissel needs.
+# Safe to run again: apt-get skips what is already there.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  g++ cmake ninja-build ccache pkg-config git
+  # JUCE 7, installed rather than copied in; it pulls the X11, ALSA, freetype and GTK headers it needs
+  juce-modules-source juce-tools
+  # codecs that Debian's JUCE compiles against the system libraries
+  libflac-dev libvorbis-dev libogg-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # LV2 manifest checks
+  lv2-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+  run() { "$@"; }
+else
+  run() { sudo "$@"; }
+fi
+
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+run apt-get update -qq
+run apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
