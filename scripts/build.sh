@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The main job: installs what is missing, builds Drissel (VST3, LV2, Standalone) in Release,
+# and installs the plug-ins where Linux hosts look for them.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+bash "$repo_root/scripts/install-deps.sh"
+configure_release -DDRISSEL_BUILD_TESTS=OFF
+cmake --build "$build_dir" --parallel "$jobs" --target Drissel_VST3 Drissel_LV2 Drissel_Standalone
+
+artefacts="$build_dir/Drissel_artefacts/Release"
+mkdir -p "$HOME/.vst3" "$HOME/.lv2"
+rm -rf "$HOME/.vst3/Drissel.vst3" "$HOME/.lv2/Drissel.lv2"
+cp -R "$artefacts/VST3/Drissel.vst3" "$HOME/.vst3/"
+cp -R "$artefacts/LV2/Drissel.lv2" "$HOME/.lv2/"
+
+echo
+echo "VST3 installed:        $HOME/.vst3/Drissel.vst3"
+echo "LV2 installed:         $HOME/.lv2/Drissel.lv2"
+echo "Standalone program:    $artefacts/Standalone/Drissel"
