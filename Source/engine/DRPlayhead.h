@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/DRCaptureBuffer.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
+
+class DRResamplerManager;
+
+// One grain: loops over a stretch of the capture at the capture's own rate, windowing every
+// pass. Its resampling group transposes it. Retired voices play a pre-rendered fading tail.
+class DRPlayhead : public juce::MemoryAudioSource
+{
+public:
+    static constexpr int tailLength = 512;
+    static constexpr int fadeLength = 512;
+
+    DRPlayhead (DRCaptureBuffer& capture, DRResamplerManager& manager);
+
+    void prepare (double sampleRate);
+
+    void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override;
+
+    // Renders windowed loop samples into the region, advancing the voice.
+    void render (const juce::AudioSourceChannelInfo& info);
+
+    // Plays the pre-rendered tail with a linear fade to silence, then silence.
+    void renderTail (const juce::AudioSourceChannelInfo& info);
+
+    // Whether the capture's writer will come near what this voice reads during the next block.
+    bool nearsWriteHead (int numSamples) const;
+
+    DRCaptureBuffer* capture;
+    float currentRatio = 1.0f;
+    float targetRatio = 1.0f;
+    bool randomPitch = false;
+    bool regroupPending = false;
+    int shape = 0;
+    int nextShape = 0;
+    int direction = 1;
+    int nextDirection = 1;
+    int loopStart = 0;
+    int loopLength = 0;
+    int position = 0;
+    int fadeIn = 0;
+    float peakLevel = 0.0f;
+    juce::dsp::Panner<float> panner;
+    juce::SmoothedValue<float> pan;
+    juce::Random random;
+    DRResamplerManager* manager;
+    juce::SmoothedValue<float> gate;
+    bool releasing = false;
+    juce::AudioBuffer<float> tailBuffer;
+};
