@@ -1,0 +1,113 @@
+#include "BenchRunner.h"
+#include "BenchSignal.h"
+
+#include "shell/DRProcessor.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace
+{
+// Sets each parameter the way an editor gesture does, so the processor's listener runs as usual.
+std::string applyAssignments (DRProcessor& processor, const std::vector<BenchAssignment>& assignments)
+{
+    for (const auto& assignment : assignments)
+    {
+        auto* parameter = processor.parameters.getParameter (assignment.parameterID);
+        if (parameter == nullptr)
+            return "unknown parameter \"" + assignment.parameterID + "\"";
+
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (assignment.value));
+    }
+    return {};
+}
+
+// Plays the input on a loop, one block at a time.
+class LoopedInput
+{
+public:
+    explicit LoopedInput (juce::AudioBuffer<float> loopToPlay) : loop (std::move (loopToPlay)) {}
+
+    void fill (juce::AudioBuffer<float>& block)
+    {
+        const int length = loop.getNumSamples();
+        for (int done = 0; done < block.getNumSamples();)
+        {
+            const int chunk = juce::jmin (block.getNumSamples() - done, length - position);
+            for (int channel = 0; channel < block.getNumChannels(); ++channel)
+                block.copyFrom (channel, done, loop, channel, position, chunk);
+
+            done += chunk;
+            position = (position + chunk) % length;
+        }
+    }
+
+private:
+    juce::AudioBuffer<float> loop;
+    int position = 0;
+};
+
+int blocksFor (double seconds, const BenchSettings& settings)
+{
+    return juce::jmax (1, (int) std::ceil (seconds * settings.sampleRate / settings.blockSize));
+}
+} // namespace
+
+BenchResult runBenchScenario (const BenchScenario& scenario, const BenchSettings& settings)
+{
+    BenchResult result;
+    DRProcessor processor;
+    processor.prepareToPlay (settings.sampleRate, settings.blockSize);
+
+    // Six seconds hold a whole number of arpeggio cycles, so the loop has no seam.
+    LoopedInput input (makeBenchSignal (settings.sampleRate, juce::roundToInt (6.0 * settings.sampleRate)));
+    juce::AudioBuffer<float> block (2, settings.blockSize);
+    juce::MidiBuffer midi;
+
+    auto play = [&] (int numBlocks)
+    {
+        for (int i = 0; i < numBlocks; ++i)
+        {
+            input.fill (block);
+            processor.processBlock (block, midi);
+        }
+    };
+
+    play (blocksFor (settings.fillSeconds, settings));
+
+    result.error = applyAssignments (processor, scenario.assignments);
+    if (! result.error.empty())
+        return result;
+
+    play (blocksFor (settings.warmUpSeconds, settings));
+
+    const int measuredBlocks = blocksFor (settings.measuredSeconds, settings);
+    std::vector<double> blockMicros;
+    blockMicros.reserve ((size_t) measuredBlocks);
+    double sumOfSquares = 0.0;
+
+    for (int i = 0; i < measuredBlocks; ++i)
+    {
+        input.fill (block);
+
+        const auto start = std::chrono::steady_clock::now();
+        processor.processBlock (block, midi);
+        const auto end = std::chrono::steady_clock::now();
+
+        blockMicros.push_back (std::chrono::duration<double, std::micro> (end - start).count());
+
+        for (int channel = 0; channel < block.getNumChannels(); ++channel)
+        {
+            const float* samples = block.getReadPointer (channel);
+            for (int s = 0; s < block.getNumSamples(); ++s)
+                sumOfSquares += (double) samples[s] * samples[s];
+        }
+    }
+
+    const double audioSeconds = measuredBlocks * settings.blockSize / settings.sampleRate;
+    result.stats = summariseBlocks (std::move (blockMicros), audioSeconds);
+
+    const double meanSquare = sumOfSquares / (2.0 * measuredBlocks * settings.blockSize);
+    result.outputRmsDb = juce::Decibels::gainToDecibels (std::sqrt (meanSquare), -200.0);
+    return result;
+}
