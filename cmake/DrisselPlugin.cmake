@@ -24,6 +24,7 @@ file(GLOB_RECURSE DRISSEL_SOURCES CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/Source/*.cpp"
     "${PROJECT_SOURCE_DIR}/Source/*.h")
 target_sources(Drissel PRIVATE ${DRISSEL_SOURCES})
+include(cmake/DrisselResources.cmake)
 
 # Our own code is held to -Wall -Wextra; the JUCE module sources in the same target are not ours.
 set_source_files_properties(${DRISSEL_SOURCES} PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra")

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Fonts, icons and colours shared by every part of the editor. The fonts and drawables are
+// parsed from the embedded resources on first use and kept for the life of the process, so
+// every editor of every plug-in instance draws with the same objects. Message thread only.
+
+// Light grey of the editor, of the knobs' outer ring and of their pointer.
+inline const juce::Colour backgroundColour { 0xfff4f4f4 };
+// Light cyan of the header band, the knob faces and the buttons.
+inline const juce::Colour accentColour { 0xff7fe1f6 };
+
+// The Metropolis Regular face at the given height, with extraKerning times the height added
+// after each character.
+juce::Font regularFont (float height, float extraKerning);
+
+const juce::Drawable* logoDrawable();
+
+// Black when on, grey when off.
+const juce::Drawable* freezeIcon (bool on);
+const juce::Drawable* reverseIcon (bool on);
+
+// The pitch direction toggle's arrows, cyan when active and grey when not, and the chevron of
+// the pitch mode box.
+const juce::Drawable* leftArrowIcon (bool active);
+const juce::Drawable* rightArrowIcon (bool active);
+const juce::Drawable* chevronIcon();
