@@ -1,37 +1,100 @@
 #pragma once
 
 #include "engine/DRCaptureBuffer.h"
+#include "engine/DRPlayhead.h"
+#include "engine/DRResamplerManager.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
 
+#include <array>
 #include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
 
-// The real-time signal path. Set-points are written from any thread (the message thread for
-// editor gestures, the audio thread for host automation) and read by process() at block start.
+// The real-time signal path: records the input into the capture, plays grains from it,
+// filters and feeds them back, and blends reverb and dry signal.
+//
+// Set-points are written from any thread (the message thread for editor gestures, the audio
+// thread for host automation) as single atomic stores; process() reads them at block start,
+// and applies "Freeze", "Space" and "Mix" to its ramps and mixers on the audio thread.
 class DRGrainEngine
 {
 public:
-    DRGrainEngine() = default;
+    static constexpr int maxGrains = 64;
+    static constexpr int numVoices = 128;
+
+    DRGrainEngine();
 
     void prepare (double newSampleRate, int maximumBlockSize);
+
+    // Any block length works: blocks longer than the prepared maximum are split.
     void process (juce::AudioBuffer<float>& buffer);
+
+    // Seeds the scheduler's and every voice's random source, for repeatable runs.
+    void seedRandom (juce::int64 seed);
 
     double sampleRate = 0.0;
     int blockSize = 0;
     DRCaptureBuffer capture;
 
     std::atomic<bool> reverse { false };
-    std::atomic<int> grainCount { 64 };
+    std::atomic<int> grainCount { maxGrains };
     std::atomic<float> grainSizeMs { 250.0f };
     int renewalCounter = 0;
     std::atomic<int> shape { 2 };
     std::atomic<float> feedback { 0.5f };
+    juce::SmoothedValue<float> feedbackGain { 0.0f };
     std::atomic<int> pitchMode { 1 };
     std::atomic<float> pitch { 0.5f };
     std::atomic<float> pitchRandom { 0.0f };
     std::atomic<int> pitchDirection { 0 };
+    int randomPitchCount = 0;
 
     // Wet proportions of the "Space" and "Mix" blends, already limited to 0..1.
     std::atomic<float> spaceProportion { 0.2f };
     std::atomic<float> mixProportion { 0.2f };
+
+    std::mutex voiceLock;
+    DRResamplerManager resamplerManager;
+    std::vector<std::unique_ptr<DRPlayhead>> activeVoices;
+    std::vector<std::unique_ptr<DRPlayhead>> releasingVoices;
+    std::vector<std::unique_ptr<DRPlayhead>> freeVoices;
+
+    juce::AudioBuffer<float> grainBuffer;
+    juce::AudioBuffer<float> filteredBuffer;
+
+    using Filter = juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<float>, juce::dsp::IIR::Coefficients<float>>;
+    Filter lowPass, highPass, cutThird, cutQuarter, cutFifth, cutTwoFifths;
+    juce::dsp::Reverb reverb;
+    juce::dsp::DryWetMixer<float> spaceMixer;
+    juce::dsp::DryWetMixer<float> outputMixer;
+
+    juce::Random random;
+
+    // The grain-level feed: one peak per playing grain, in activeVoices order, written at the
+    // end of every block. Readers on other threads see whole values, possibly of two blocks.
+    std::array<std::atomic<float>, maxGrains> grainLevels {};
+    std::atomic<int> numGrainLevels { 0 };
+
+    // Scheduling pass of one block (see DRGrainScheduler.cpp).
+    void updateGrains (int numSamples);
+
+private:
+    struct SchedulerSettings;
+
+    void processChunk (juce::AudioBuffer<float>& buffer);
+    void runOutputChain (juce::AudioBuffer<float>& buffer);
+    void prepareOutputChain (const juce::dsp::ProcessSpec& spec);
+    void publishGrainLevels();
+
+    void releaseVoice (size_t index);
+    void startVoice (const SchedulerSettings& settings);
+    int leastCoveredCentre (int captureLength);
+    int startPosition (const DRPlayhead& voice, bool forwardsFaster);
+    float pitchRatio (const SchedulerSettings& settings) const;
+    float randomRatio (const SchedulerSettings& settings);
+    void balanceRandomPitches (const SchedulerSettings& settings);
+    void regroupWaitingVoices();
 };

@@ -1,0 +1,343 @@
+// The engine's scheduling pass: once per block, before any audio of the block is rendered,
+// decides which grains play, where in the capture they loop and at which ratio.
+#include "engine/DRGrainEngine.h"
+#include "engine/DRPitchTables.h"
+
+#include <cmath>
+
+// One consistent reading of the set-points for the whole pass, whatever other threads write
+// in the meantime. Indices are limited to their tables so that no value can read out of bounds.
+struct DRGrainEngine::SchedulerSettings
+{
+    explicit SchedulerSettings (const DRGrainEngine& engine)
+        : grainCount (juce::jlimit (0, maxGrains, engine.grainCount.load())),
+          grainSizeMs (engine.grainSizeMs.load()),
+          shape (juce::jlimit (0, 3, engine.shape.load())),
+          direction (engine.reverse.load() ? -1 : 1),
+          pitchMode (juce::jlimit (0, (int) DRPitchTables::numModes - 1, engine.pitchMode.load())),
+          pitch (engine.pitch.load()),
+          pitchRandom (engine.pitchRandom.load()),
+          pitchDirection (engine.pitchDirection.load())
+    {
+        const double samples = (double) grainSizeMs * engine.sampleRate / 1000.0;
+        minLength = juce::jmax (1, juce::roundToInt (samples * (double) 0.9f));
+        maxLength = juce::jmax (minLength, juce::roundToInt (juce::jmin (engine.sampleRate, samples * (double) 1.1f)));
+        randomQuota = juce::roundToInt ((float) grainCount * pitchRandom);
+    }
+
+    int grainCount;
+    float grainSizeMs;
+    int shape;
+    int direction;
+    int pitchMode;
+    float pitch;
+    float pitchRandom;
+    int pitchDirection;
+    int minLength = 1, maxLength = 1;
+    int randomQuota = 0;
+};
+
+namespace
+{
+// Uniform in [start, end); start when the range is empty.
+int drawBetween (juce::Random& random, int start, int end)
+{
+    return end > start ? start + random.nextInt (end - start) : start;
+}
+
+int wrapInto (int value, int length)
+{
+    value %= length;
+    return value < 0 ? value + length : value;
+}
+
+constexpr int densityBins = 64;
+
+// Weight a grain adds to a bin at circular distance c (0..32) from its own: (1 - c / 32)^4.
+struct DensityWeights
+{
+    DensityWeights()
+    {
+        for (int c = 0; c <= densityBins / 2; ++c)
+        {
+            const float x = 1.0f - (float) c / 32.0f;
+            weights[(size_t) c] = x * x * x * x;
+        }
+    }
+
+    std::array<float, densityBins / 2 + 1> weights {};
+};
+
+const DensityWeights densityWeights;
+} // namespace
+
+float DRGrainEngine::pitchRatio (const SchedulerSettings& settings) const
+{
+    const auto& row = DRPitchTables::get().ratios[(size_t) settings.pitchMode];
+    return row[(size_t) DRPitchTables::stepIndex (settings.pitchMode, settings.pitch)];
+}
+
+float DRGrainEngine::randomRatio (const SchedulerSettings& settings)
+{
+    return DRPitchTables::pickRandomRatio (settings.pitchMode, settings.pitchDirection, random);
+}
+
+void DRGrainEngine::releaseVoice (size_t index)
+{
+    auto& voice = *activeVoices[index];
+
+    if (voice.randomPitch)
+        --randomPitchCount;
+
+    voice.regroupPending = false;
+    voice.render (juce::AudioSourceChannelInfo (&voice.tailBuffer, 0, voice.tailBuffer.getNumSamples()));
+    voice.position = 0;
+    voice.releasing = true;
+
+    // The voice stays in its group so that its tail is heard through the group's resampler.
+    releasingVoices.push_back (std::move (activeVoices[index]));
+    activeVoices.erase (activeVoices.begin() + (std::ptrdiff_t) index);
+}
+
+void DRGrainEngine::updateGrains (int numSamples)
+{
+    const SchedulerSettings settings (*this);
+
+    // 1. Voices whose tail has played out leave their group and return to the pool.
+    for (size_t i = 0; i < releasingVoices.size();)
+    {
+        auto& voice = *releasingVoices[i];
+        if (voice.releasing && voice.position == voice.tailBuffer.getNumSamples())
+        {
+            resamplerManager.removeVoice (&voice);
+            freeVoices.push_back (std::move (releasingVoices[i]));
+            releasingVoices.erase (releasingVoices.begin() + (std::ptrdiff_t) i);
+        }
+        else
+        {
+            ++i;
+        }
+    }
+
+    // 2. Mute grains the writer is about to overrun; retire at most one grain per block whose
+    //    length no longer fits the current "Size", so a big change sweeps through gently.
+    bool releasedForSize = false;
+    for (size_t i = 0; i < activeVoices.size();)
+    {
+        auto& voice = *activeVoices[i];
+        voice.nextShape = settings.shape;
+        voice.nextDirection = settings.direction;
+
+        if (voice.nearsWriteHead (numSamples))
+        {
+            voice.gate.setTargetValue (0.0f);
+        }
+        else if (! releasedForSize && (voice.loopLength < settings.minLength || voice.loopLength > settings.maxLength))
+        {
+            releaseVoice (i);
+            releasedForSize = true;
+            continue;
+        }
+        else
+        {
+            voice.gate.setTargetValue (1.0f);
+        }
+        ++i;
+    }
+
+    // 3. Renew one grain about every sampleRate / grainCount samples, so each lives about a second.
+    const bool renewalDue = settings.grainCount > 0 && (double) renewalCounter > sampleRate / settings.grainCount;
+    if (! activeVoices.empty() && renewalDue)
+    {
+        const auto index = (size_t) random.nextInt ((int) activeVoices.size());
+        if (! activeVoices[index]->gate.isSmoothing())
+        {
+            releaseVoice (index);
+            renewalCounter = 0;
+        }
+    }
+    else
+    {
+        renewalCounter += numSamples;
+    }
+
+    // 4. Trim to "Grain Count".
+    while ((int) activeVoices.size() > settings.grainCount)
+        releaseVoice ((size_t) random.nextInt ((int) activeVoices.size()));
+
+    // 5.
+    resamplerManager.releaseEmptyMixers();
+
+    // 6. Fill up to "Grain Count".
+    while (! freeVoices.empty() && (int) activeVoices.size() < settings.grainCount)
+        startVoice (settings);
+
+    // 7.-9. Move the share of random-pitch grains one grain per block towards "Pitch Rand",
+    //       and give every grain the ratio it should take at its next loop boundary.
+    balanceRandomPitches (settings);
+
+    for (auto& voice : activeVoices)
+        voice->targetRatio = voice->randomPitch ? randomRatio (settings) : pitchRatio (settings);
+
+    // 10.
+    regroupWaitingVoices();
+}
+
+void DRGrainEngine::balanceRandomPitches (const SchedulerSettings& settings)
+{
+    if (randomPitchCount < settings.randomQuota)
+    {
+        for (auto& voice : activeVoices)
+        {
+            if (! voice->randomPitch)
+            {
+                voice->targetRatio = randomRatio (settings);
+                voice->randomPitch = true;
+                ++randomPitchCount;
+                break;
+            }
+        }
+    }
+
+    if (randomPitchCount > settings.randomQuota)
+    {
+        for (auto& voice : activeVoices)
+        {
+            if (voice->randomPitch)
+            {
+                voice->targetRatio = pitchRatio (settings);
+                voice->randomPitch = false;
+                --randomPitchCount;
+                break;
+            }
+        }
+    }
+}
+
+void DRGrainEngine::regroupWaitingVoices()
+{
+    for (auto& voice : activeVoices)
+    {
+        if (! voice->regroupPending)
+            continue;
+
+        resamplerManager.removeVoice (voice.get());
+        resamplerManager.addVoice (voice.get(), voice->targetRatio);
+        voice->currentRatio = voice->targetRatio;
+        voice->regroupPending = false;
+    }
+}
+
+int DRGrainEngine::leastCoveredCentre (int captureLength)
+{
+    if (activeVoices.empty())
+        return random.nextInt (captureLength);
+
+    const int binWidth = juce::jmax (1, captureLength / densityBins);
+    std::array<float, densityBins> density {};
+
+    for (const auto& voice : activeVoices)
+    {
+        const int mid = voice->loopStart + voice->loopLength / 2;
+        const int bin = (mid / binWidth) % densityBins;
+
+        for (int k = 0; k < densityBins; ++k)
+        {
+            const int distance = std::abs (bin - k);
+            density[(size_t) k] += densityWeights.weights[(size_t) juce::jmin (distance, densityBins - distance)];
+        }
+    }
+
+    int emptiest = 0;
+    for (int k = 1; k < densityBins; ++k)
+        if (density[(size_t) k] < density[(size_t) emptiest])
+            emptiest = k;
+
+    return emptiest * binWidth + binWidth / 2;
+}
+
+void DRGrainEngine::startVoice (const SchedulerSettings& settings)
+{
+    const int captureLength = capture.buffer.getNumSamples();
+
+    const int centre = leastCoveredCentre (captureLength);
+    const int length = drawBetween (random, settings.minLength, settings.maxLength);
+    const int spread = captureLength / juce::jmax (1, settings.grainCount);
+    const int jitter = drawBetween (random, -spread, spread);
+    const int loopStart = wrapInto (centre + jitter - length / 2, captureLength);
+
+    activeVoices.push_back (std::move (freeVoices.back()));
+    freeVoices.pop_back();
+    auto& voice = *activeVoices.back();
+
+    voice.shape = voice.nextShape = settings.shape;
+    voice.direction = voice.nextDirection = settings.direction;
+    voice.loopStart = loopStart;
+    voice.loopLength = length;
+    voice.position = loopStart;
+    voice.pan.setCurrentAndTargetValue (2.0f * voice.random.nextFloat() - 1.0f);
+    voice.releasing = false;
+
+    float ratio;
+    if (randomPitchCount < settings.randomQuota)
+    {
+        ratio = randomRatio (settings);
+        voice.randomPitch = true;
+        ++randomPitchCount;
+    }
+    else
+    {
+        ratio = pitchRatio (settings);
+        voice.randomPitch = false;
+    }
+
+    voice.targetRatio = voice.currentRatio = ratio;
+    resamplerManager.addVoice (&voice, ratio);
+    voice.regroupPending = false;
+
+    voice.position = startPosition (voice, settings.direction > 0 && ratio > 1.0f);
+    voice.fadeIn = DRPlayhead::fadeLength;
+}
+
+// Where a new grain starts reading. A grain that runs faster than the writer starts ahead of
+// the write head; one that is slower or runs backwards starts behind it, so neither crosses it.
+int DRGrainEngine::startPosition (const DRPlayhead& voice, bool forwardsFaster)
+{
+    const int captureLength = capture.buffer.getNumSamples();
+    const int start = voice.loopStart;
+    const int length = voice.loopLength;
+    const int end = start + length;
+    const int writeHead = capture.writePosition;
+
+    int head;
+    if (start <= writeHead && writeHead < end)
+        head = writeHead;
+    else if (start - captureLength <= writeHead && writeHead < end - captureLength)
+        head = writeHead + captureLength;
+    else
+        return start + random.nextInt (length);
+
+    int position;
+    if (length < 8 * blockSize)
+    {
+        position = forwardsFaster ? head + 1 : head - 1;
+    }
+    else
+    {
+        const int lo = head - 4 * blockSize;
+        const int hi = head + 4 * blockSize;
+        const int lowEdge = juce::jmax (start, lo);
+        const int highEdge = juce::jmax (hi, end);
+
+        const bool aheadPossible = highEdge > hi;
+        const bool behindPossible = lowEdge > start;
+
+        const bool ahead = forwardsFaster ? aheadPossible : ! behindPossible;
+        if (ahead)
+            position = drawBetween (random, hi, highEdge);
+        else
+            position = drawBetween (random, start, lowEdge);
+    }
+
+    return start + wrapInto (position - start, length);
+}

@@ -1,0 +1,249 @@
+#include "EngineFixture.h"
+#include "engine/DRPitchTables.h"
+
+#include <set>
+
+namespace
+{
+class GrainScheduler : public EngineFixture
+{
+protected:
+    std::set<const DRPlayhead*> activeSet() const
+    {
+        std::set<const DRPlayhead*> voices;
+        for (auto& v : engine.activeVoices)
+            voices.insert (v.get());
+        return voices;
+    }
+
+    int countRandomPitched() const
+    {
+        int count = 0;
+        for (auto& v : engine.activeVoices)
+            count += v->randomPitch ? 1 : 0;
+        return count;
+    }
+
+    void expectVoicesAccountedFor() const
+    {
+        EXPECT_EQ (engine.activeVoices.size() + engine.releasingVoices.size() + engine.freeVoices.size(),
+                   (size_t) DRGrainEngine::numVoices);
+        EXPECT_EQ (engine.randomPitchCount, countRandomPitched());
+        EXPECT_LE ((int) engine.activeVoices.size(), juce::jlimit (0, 64, engine.grainCount.load()));
+    }
+};
+} // namespace
+
+TEST_F (GrainScheduler, FirstBlockStartsAllGrainsSpreadOverTheCapture)
+{
+    prepare();
+    processSineBlocks (1);
+
+    ASSERT_EQ (engine.activeVoices.size(), 64u);
+    expectVoicesAccountedFor();
+
+    const int length = engine.capture.buffer.getNumSamples();
+    std::array<int, 8> perEighth {};
+    for (auto& v : engine.activeVoices)
+    {
+        const int mid = (v->loopStart + v->loopLength / 2) % length;
+        ++perEighth[(size_t) (mid * 8 / length)];
+
+        EXPECT_GE (v->loopLength, juce::roundToInt (250.0 * 48.0 * (double) 0.9f));
+        EXPECT_LE (v->loopLength, juce::roundToInt (250.0 * 48.0 * (double) 1.1f));
+        EXPECT_GE (v->loopStart, 0);
+        EXPECT_LT (v->loopStart, length);
+        EXPECT_GE (v->position, v->loopStart);
+        EXPECT_LT (v->position, v->loopStart + v->loopLength);
+    }
+    for (int count : perEighth)
+        EXPECT_NEAR (count, 8, 3);
+}
+
+TEST_F (GrainScheduler, LoweringGrainCountReleasesRandomGrainsAndKeepsTheRest)
+{
+    prepare();
+    processSineBlocks (4);
+    const auto before = activeSet();
+    std::map<const DRPlayhead*, int> startsBefore;
+    for (auto& v : engine.activeVoices)
+        startsBefore[v.get()] = v->loopStart;
+
+    engine.grainCount = 10;
+    processSineBlocks (1);
+
+    ASSERT_EQ (engine.activeVoices.size(), 10u);
+    expectVoicesAccountedFor();
+    for (auto& v : engine.activeVoices)
+    {
+        ASSERT_TRUE (before.count (v.get()));
+        EXPECT_EQ (v->loopStart, startsBefore[v.get()]);
+    }
+    EXPECT_GE (engine.releasingVoices.size(), 54u);
+    for (auto& v : engine.releasingVoices)
+        EXPECT_TRUE (v->releasing);
+
+    // Their tails have played out by the next pass after 512 samples, and they are free again.
+    processSineBlocks (2);
+    EXPECT_LE (engine.releasingVoices.size(), 2u);
+    expectVoicesAccountedFor();
+}
+
+TEST_F (GrainScheduler, SizeChangeReleasesOneMisfitGrainPerBlock)
+{
+    prepare();
+    processSineBlocks (4);
+
+    engine.grainSizeMs = 1000.0f;
+    const int minLength = juce::roundToInt (48000.0 * (double) 0.9f);
+    auto misfits = [&]
+    {
+        int count = 0;
+        for (auto& v : engine.activeVoices)
+            count += (v->loopLength < minLength || v->loopLength > 48000) ? 1 : 0;
+        return count;
+    };
+
+    int previous = misfits();
+    EXPECT_EQ (previous, 64);
+    for (int block = 0; block < 20; ++block)
+    {
+        processSineBlocks (1);
+        const int now = misfits();
+        // One for the size change, and at most one more renewal.
+        EXPECT_GE (previous - now, 1);
+        EXPECT_LE (previous - now, 2);
+        previous = now;
+        expectVoicesAccountedFor();
+    }
+
+    for (auto& v : engine.activeVoices)
+    {
+        if (v->loopLength >= minLength)
+        {
+            EXPECT_LE (v->loopLength, 48000) << "capped at one second";
+        }
+    }
+}
+
+TEST_F (GrainScheduler, RandomPitchQuotaMovesOneGrainPerBlock)
+{
+    prepare();
+    engine.pitchMode = DRPitchTables::chromatic;
+    processSineBlocks (4);
+    ASSERT_EQ (engine.randomPitchCount, 0);
+
+    engine.pitchRandom = 0.5f;
+    for (int block = 0; block < 80 && engine.randomPitchCount < 32; ++block)
+    {
+        const auto before = activeSet();
+        std::map<const DRPlayhead*, bool> flags;
+        for (auto& v : engine.activeVoices)
+            flags[v.get()] = v->randomPitch;
+
+        processSineBlocks (1);
+        expectVoicesAccountedFor();
+
+        int switched = 0;
+        for (auto& v : engine.activeVoices)
+            if (before.count (v.get()) && flags[v.get()] != v->randomPitch)
+                ++switched;
+        EXPECT_LE (switched, 1);
+    }
+    EXPECT_EQ (engine.randomPitchCount, 32);
+
+    engine.pitchRandom = 0.0f;
+    for (int block = 0; block < 80 && engine.randomPitchCount > 0; ++block)
+    {
+        const int before = engine.randomPitchCount;
+        processSineBlocks (1);
+        EXPECT_LE (before - engine.randomPitchCount, 3); // one switched back, plus grains retired
+        expectVoicesAccountedFor();
+    }
+    EXPECT_EQ (engine.randomPitchCount, 0);
+}
+
+TEST_F (GrainScheduler, RandomPitchesRespectTheDirection)
+{
+    prepare();
+    engine.pitchMode = DRPitchTables::chromatic;
+    engine.pitchRandom = 1.0f;
+    engine.pitchDirection = -1;
+    processSineBlocks (100);
+
+    for (auto& v : engine.activeVoices)
+    {
+        EXPECT_LE (v->currentRatio, 1.0f);
+        EXPECT_LE (v->targetRatio, 1.0f);
+    }
+    // Each ratio in use has one group, and groups are at least a semitone apart.
+    std::set<float> ratios;
+    for (auto& g : engine.resamplerManager.activeMixers)
+        ratios.insert (g->ratio);
+    EXPECT_EQ (ratios.size(), engine.resamplerManager.activeMixers.size());
+    EXPECT_GT (ratios.size(), 5u);
+}
+
+TEST_F (GrainScheduler, PitchChangeRegroupsEveryGrainAtItsLoopBoundary)
+{
+    prepare();
+    engine.grainSizeMs = 30.0f;
+    processSineBlocks (4);
+    for (auto& v : engine.activeVoices)
+        EXPECT_EQ (v->currentRatio, 1.0f);
+
+    engine.pitch = 1.0f; // +24 in octaves
+    processSineBlocks (20);
+
+    for (auto& v : engine.activeVoices)
+        EXPECT_EQ (v->currentRatio, 4.0f);
+    ASSERT_EQ (engine.resamplerManager.activeMixers.size(), 1u);
+    EXPECT_EQ (engine.resamplerManager.activeMixers[0]->ratio, 4.0f);
+}
+
+TEST_F (GrainScheduler, SingleGrainIsRenewedAboutEverySecond)
+{
+    prepare (48000.0, 512);
+    engine.grainCount = 1;
+    processSineBlocks (1);
+    const DRPlayhead* first = engine.activeVoices.at (0).get();
+
+    int renewals = 0;
+    const DRPlayhead* current = first;
+    for (int block = 0; block < 48000 * 5 / 512; ++block)
+    {
+        processSineBlocks (1);
+        ASSERT_EQ (engine.activeVoices.size(), 1u);
+        if (engine.activeVoices[0].get() != current)
+        {
+            ++renewals;
+            current = engine.activeVoices[0].get();
+        }
+    }
+    EXPECT_GE (renewals, 3);
+    EXPECT_LE (renewals, 6);
+}
+
+TEST_F (GrainScheduler, GrainCountZeroSilencesTheGrains)
+{
+    prepare();
+    processSineBlocks (4);
+    engine.grainCount = 0;
+    processSineBlocks (4);
+    EXPECT_TRUE (engine.activeVoices.empty());
+    EXPECT_TRUE (engine.releasingVoices.empty());
+    EXPECT_TRUE (engine.resamplerManager.activeMixers.empty());
+    EXPECT_EQ (engine.numGrainLevels.load(), 0);
+}
+
+TEST_F (GrainScheduler, RePrepareStopsEveryGrain)
+{
+    prepare();
+    processSineBlocks (10);
+    engine.prepare (44100.0, 256);
+    EXPECT_TRUE (engine.activeVoices.empty());
+    EXPECT_TRUE (engine.releasingVoices.empty());
+    EXPECT_EQ (engine.freeVoices.size(), 128u);
+    EXPECT_TRUE (engine.resamplerManager.activeMixers.empty());
+    EXPECT_EQ (engine.capture.buffer.getNumSamples(), 44100);
+}

@@ -1,0 +1,179 @@
+#include "EngineFixture.h"
+
+namespace
+{
+class OutputChain : public EngineFixture
+{
+protected:
+    // Records what the next block writes into the capture, for a block of the given input.
+    juce::AudioBuffer<float> recordedBy (const juce::AudioBuffer<float>& input)
+    {
+        const int start = engine.capture.writePosition;
+        buffer.makeCopyOf (input);
+        engine.process (buffer);
+
+        juce::AudioBuffer<float> recorded (2, input.getNumSamples());
+        const int length = engine.capture.buffer.getNumSamples();
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < input.getNumSamples(); ++i)
+                recorded.setSample (channel, i, engine.capture.buffer.getSample (channel, (start + i) % length));
+        return recorded;
+    }
+
+    static float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+    {
+        float worst = 0.0f;
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < a.getNumSamples(); ++i)
+                worst = juce::jmax (worst, std::abs (a.getSample (channel, i) - b.getSample (channel, i)));
+        return worst;
+    }
+};
+} // namespace
+
+TEST_F (OutputChain, FeedbackGlidesToItsNewValueInTenBlocks)
+{
+    for (int block : { 64, 512 })
+    {
+        SCOPED_TRACE (block);
+        engine.feedback = 0.5f;
+        prepare (48000.0, block);
+        EXPECT_EQ (engine.feedbackGain.getCurrentValue(), 0.5f);
+
+        engine.feedback = 0.0f;
+        processSineBlocks (9);
+        EXPECT_GT (engine.feedbackGain.getCurrentValue(), 0.0f);
+        processSineBlocks (1);
+        EXPECT_EQ (engine.feedbackGain.getCurrentValue(), 0.0f);
+    }
+}
+
+TEST_F (OutputChain, WithoutFeedbackTheCaptureRecordsTheInputAlone)
+{
+    prepare();
+    engine.feedback = 0.0f;
+    processSineBlocks (40);
+
+    juce::AudioBuffer<float> input (2, 512);
+    fillSine (input, 330.0f);
+    EXPECT_EQ (maxDifference (recordedBy (input), input), 0.0f);
+}
+
+TEST_F (OutputChain, FeedbackAddsScaledGrainsToTheRecording)
+{
+    prepare();
+    processSineBlocks (40);
+
+    juce::AudioBuffer<float> input (2, 512);
+    fillSine (input, 330.0f);
+    EXPECT_GT (maxDifference (recordedBy (input), input), 1.0e-3f);
+}
+
+TEST_F (OutputChain, MixZeroGivesTheInputAfterTheGlide)
+{
+    prepare();
+    engine.mixProportion = 0.0f;
+    processSineBlocks (20);
+
+    juce::AudioBuffer<float> input (2, 512);
+    fillSine (input, 220.0f);
+    buffer.makeCopyOf (input);
+    engine.process (buffer);
+    EXPECT_LT (maxDifference (buffer, input), 1.0e-6f);
+}
+
+TEST_F (OutputChain, DefaultsSoundDifferentFromTheInput)
+{
+    prepare();
+    processSineBlocks (100);
+
+    juce::AudioBuffer<float> input (2, 512);
+    fillSine (input, 220.0f);
+    buffer.makeCopyOf (input);
+    engine.process (buffer);
+    EXPECT_TRUE (allFinite (buffer));
+    EXPECT_GT (peakOf (buffer), 0.05f);
+    EXPECT_GT (maxDifference (buffer, input), 0.01f);
+}
+
+TEST_F (OutputChain, GrainLevelsFollowThePlayingGrains)
+{
+    prepare();
+    processSineBlocks (120); // fill the whole capture, so that every grain has something to play
+    ASSERT_EQ (engine.numGrainLevels.load(), 64);
+
+    int sounding = 0;
+    for (int i = 0; i < 64; ++i)
+    {
+        const float level = engine.grainLevels[(size_t) i].load();
+        EXPECT_GE (level, 0.0f);
+        EXPECT_LE (level, 1.0f);
+        sounding += level > 1.0e-4f ? 1 : 0;
+    }
+    EXPECT_GT (sounding, 32);
+
+    engine.grainCount = 5;
+    processSineBlocks (1);
+    EXPECT_EQ (engine.numGrainLevels.load(), 5);
+}
+
+TEST_F (OutputChain, LongBlocksAreProcessedInPreparedPieces)
+{
+    // Two engines with the same seed: one gets 4096-sample blocks, the other 512-sample ones.
+    DRGrainEngine chunked;
+    chunked.prepare (48000.0, 512);
+    chunked.seedRandom (7);
+    prepare (48000.0, 512, 7);
+
+    juce::AudioBuffer<float> longBlock (2, 4096), pieces (2, 4096);
+    for (int round = 0; round < 4; ++round)
+    {
+        fillNoise (longBlock, 0.5f);
+        pieces.makeCopyOf (longBlock);
+        chunked.process (longBlock);
+
+        for (int start = 0; start < 4096; start += 512)
+        {
+            juce::AudioBuffer<float> piece (pieces.getArrayOfWritePointers(), 2, start, 512);
+            engine.process (piece);
+        }
+        ASSERT_EQ (maxDifference (longBlock, pieces), 0.0f) << round;
+    }
+    EXPECT_GT (peakOf (longBlock), 0.0f);
+}
+
+TEST_F (OutputChain, EmptyBlocksChangeNothing)
+{
+    prepare();
+    processSineBlocks (4);
+    const int position = engine.capture.writePosition;
+    const auto voices = engine.activeVoices.size();
+
+    juce::AudioBuffer<float> empty (2, 0);
+    for (int i = 0; i < 10; ++i)
+        engine.process (empty);
+
+    EXPECT_EQ (engine.capture.writePosition, position);
+    EXPECT_EQ (engine.activeVoices.size(), voices);
+    processSineBlocks (2);
+    EXPECT_TRUE (allFinite (buffer));
+}
+
+TEST_F (OutputChain, StableAcrossSampleRates)
+{
+    for (double rate : { 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 })
+    {
+        SCOPED_TRACE (rate);
+        prepare (rate, 512);
+        float peak = 0.0f;
+        for (int block = 0; block < (int) (rate * 3.0) / 512; ++block)
+        {
+            fillSine (buffer, 440.0f);
+            engine.process (buffer);
+            ASSERT_TRUE (allFinite (buffer));
+            peak = juce::jmax (peak, peakOf (buffer));
+        }
+        EXPECT_GT (peak, 0.05f);
+        EXPECT_LT (peak, 4.0f);
+    }
+}
