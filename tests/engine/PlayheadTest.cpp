@@ -1,0 +1,305 @@
+#include "VoiceFixture.h"
+
+#include "engine/DRPitchTables.h"
+
+#include <cmath>
+#include <functional>
+
+namespace
+{
+using GrainVoice = VoiceFixture;
+
+constexpr int loopStart = 1000;
+constexpr int passLength = 4800;
+
+struct PassCase
+{
+    const char* what;
+    int shape;
+    int sampleInPass;
+    float expected;
+};
+
+const PassCase passCases[] = {
+    { "rectangle: first sample of the pass is silent", 0, 0, 0.0f },
+    { "rectangle: edge fade rises", 0, 1, 1.0f / 512.0f },
+    { "rectangle: edge fade halfway", 0, 256, 0.5f },
+    { "rectangle: edge fade nearly done", 0, 511, 511.0f / 512.0f },
+    { "rectangle: full level after the fade", 0, 512, 1.0f },
+    { "rectangle: full level in the middle", 0, 2400, 1.0f },
+    { "rectangle: full level up to the end fade", 0, 4288, 1.0f },
+    { "rectangle: end fade starts", 0, 4289, 511.0f / 512.0f },
+    { "rectangle: last sample", 0, 4799, 1.0f / 512.0f },
+    { "linear attack: silent start", 3, 0, 0.0f },
+    { "linear attack: rises with the phase", 3, 2400, 0.5f },
+    { "linear attack: near full before the end fade", 3, 4288, 4288.0f / 4800.0f },
+    { "linear attack: end fade pulls it to 1/512", 3, 4799, (4799.0f / 4800.0f) / 512.0f },
+    { "exp decay: silent start", 1, 0, 0.0f },
+    { "exp decay: after the edge fade", 1, 512, 1.0f - std::log2 (1.0f + std::sqrt (512.0f / 4800.0f)) },
+    { "exp decay: silent end", 1, 4799, 0.0f },
+    { "smoothed triangle: top in the middle", 2, 2400, 1.0f },
+};
+} // namespace
+
+TEST_F (GrainVoice, EveryPassIsWindowedAndFadedAtItsEdges)
+{
+    fillCapture (1.0f, 0.5f);
+
+    for (const auto& c : passCases)
+    {
+        SCOPED_TRACE (c.what);
+        startLoop (loopStart, passLength, loopStart);
+        voice.shape = voice.nextShape = c.shape;
+
+        const auto out = render (2 * passLength);
+
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            const int k = pass * passLength + c.sampleInPass;
+            EXPECT_NEAR (out.getSample (0, k), c.expected, 1.0e-4f) << "pass " << pass;
+            EXPECT_NEAR (out.getSample (1, k), 0.5f * c.expected, 1.0e-4f) << "pass " << pass;
+        }
+    }
+}
+
+TEST_F (GrainVoice, RectanglePassRisesAndFallsLinearlyOver512Samples)
+{
+    fillCapture (1.0f, 1.0f);
+    startLoop (loopStart, passLength, loopStart);
+
+    const auto out = render (passLength);
+
+    for (int k = 0; k < 512; ++k)
+    {
+        ASSERT_FLOAT_EQ (out.getSample (0, k), (float) k / 512.0f) << k;
+        ASSERT_FLOAT_EQ (out.getSample (0, passLength - 1 - k), (float) (k + 1) / 512.0f) << k;
+    }
+}
+
+TEST_F (GrainVoice, StartFadeAndGateRampOver512Samples)
+{
+    struct RampCase
+    {
+        const char* what;
+        std::function<void (DRPlayhead&)> setUp;
+        std::function<float (int)> expected;
+    };
+
+    const RampCase cases[] = {
+        { "a start in the middle of the loop fades in",
+          [] (DRPlayhead& v) { v.fadeIn = 512; },
+          [] (int k) { return juce::jmin (1.0f, (float) k / 512.0f); } },
+        { "a closing gate fades out",
+          [] (DRPlayhead& v) { v.gate.setTargetValue (0.0f); },
+          [] (int k) { return juce::jmax (0.0f, 1.0f - (float) (k + 1) / 512.0f); } },
+    };
+
+    fillCapture (1.0f, 1.0f);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        voice.prepare (sampleRate);
+        startLoop (loopStart, 20000, loopStart + 10000);
+        c.setUp (voice);
+
+        const auto out = render (1024);
+
+        for (int k = 0; k < 1024; ++k)
+            ASSERT_NEAR (out.getSample (0, k), c.expected (k), 1.0e-5f) << "sample " << k;
+        EXPECT_EQ (voice.fadeIn, 0);
+    }
+}
+
+TEST_F (GrainVoice, ReadsAroundTheEndOfTheCapture)
+{
+    fillCaptureWithIndices();
+    const int start = captureLength - 1000;
+    startLoop (start, passLength, captureLength - 400);
+
+    const auto out = render (1000);
+
+    for (int k = 0; k < 1000; ++k)
+    {
+        const int index = (captureLength - 400 + k) % captureLength;
+        ASSERT_FLOAT_EQ (out.getSample (0, k), indexValue (index)) << k;
+        ASSERT_FLOAT_EQ (out.getSample (1, k), 1.0f - indexValue (index)) << k;
+    }
+}
+
+TEST_F (GrainVoice, ReverseAndShapeTakeEffectAtTheEndOfThePass)
+{
+    fillCaptureWithIndices();
+    const int loopEnd = loopStart + passLength;
+    startLoop (loopStart, passLength, loopEnd - 3);
+    voice.nextDirection = -1;
+    voice.nextShape = 3;
+
+    const auto out = render (6);
+
+    // The pass finishes forwards, with the rectangle's end fade.
+    for (int k = 0; k < 3; ++k)
+        EXPECT_FLOAT_EQ (out.getSample (0, k), indexValue (loopEnd - 3 + k) * (float) (3 - k) / 512.0f) << k;
+
+    // loopStart is read once more, silently, then the voice runs backwards from the loop's end
+    // with the new shape.
+    EXPECT_EQ (out.getSample (0, 3), 0.0f);
+    for (int k = 4; k < 6; ++k)
+    {
+        const int index = loopEnd - 1 - (k - 4);
+        const float window = (float) (index - loopStart) / (float) passLength;
+        EXPECT_NEAR (out.getSample (0, k), indexValue (index) * window * (float) (k - 3) / 512.0f, 1.0e-7f) << k;
+    }
+
+    EXPECT_EQ (voice.direction, -1);
+    EXPECT_EQ (voice.shape, 3);
+    EXPECT_EQ (voice.position, loopEnd - 3);
+}
+
+TEST_F (GrainVoice, ARatioChangeRegroupsOnlyBeyondTheThreshold)
+{
+    struct RatioPair
+    {
+        float current, target;
+        bool regroups;
+    };
+
+    // Within 0.01 nothing happens; every neighbouring pair of chromatic steps, the closest
+    // ratios a grain can be asked to move between, is far enough apart to regroup.
+    std::vector<RatioPair> pairs { { 1.0f, 1.0f, false }, { 1.0f, 1.009f, false }, { 1.5f, 1.491f, false } };
+    const auto& chromatic = DRPitchTables::get().ratios[DRPitchTables::chromatic];
+    for (size_t i = 1; i < chromatic.size(); ++i)
+    {
+        pairs.push_back ({ chromatic[i - 1], chromatic[i], true });
+        pairs.push_back ({ chromatic[i], chromatic[i - 1], true });
+    }
+
+    fillCapture (1.0f, 1.0f);
+    const int untilBoundary = 100;
+
+    for (const auto& pair : pairs)
+    {
+        SCOPED_TRACE (testing::Message() << pair.current << " -> " << pair.target);
+        const bool regroups = pair.regroups;
+
+        startLoop (loopStart, passLength, loopStart + passLength - untilBoundary);
+        voice.regroupPending = false;
+        voice.currentRatio = pair.current;
+        voice.targetRatio = pair.target;
+
+        const auto out = render (512);
+
+        EXPECT_EQ (voice.regroupPending, regroups);
+        EXPECT_FLOAT_EQ (out.getSample (0, untilBoundary - 2), 2.0f / 512.0f);
+
+        if (regroups)
+        {
+            // The rest of the block is silent, the pass's last sample included.
+            EXPECT_EQ (out.getMagnitude (0, untilBoundary - 1, 512 - untilBoundary + 1), 0.0f);
+            EXPECT_EQ (voice.position, loopStart);
+
+            // It stays silent and waits at the boundary until the scheduler has moved it.
+            const auto waiting = play (512, 512);
+            EXPECT_EQ (waiting.getMagnitude (0, 512), 0.0f);
+            EXPECT_EQ (voice.position, loopStart);
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ (out.getSample (0, untilBoundary - 1), 1.0f / 512.0f);
+            EXPECT_EQ (out.getSample (0, untilBoundary), 0.0f);
+            EXPECT_FLOAT_EQ (out.getSample (0, untilBoundary + 1), 1.0f / 512.0f);
+        }
+    }
+}
+
+TEST_F (GrainVoice, TailFadesOutOverItsLengthWhateverTheBlockSize)
+{
+    for (const int blockSize : { 256, 1024 })
+    {
+        SCOPED_TRACE (blockSize);
+        voice.prepare (sampleRate);
+        for (int i = 0; i < DRPlayhead::tailLength; ++i)
+        {
+            voice.tailBuffer.setSample (0, i, 0.8f);
+            voice.tailBuffer.setSample (1, i, 0.4f);
+        }
+        voice.position = 0;
+        voice.releasing = true;
+
+        const auto out = play (1024, blockSize);
+
+        for (int t = 0; t < 1024; ++t)
+        {
+            const float gain = juce::jmax (0.0f, 1.0f - (float) t / 512.0f);
+            ASSERT_NEAR (out.getSample (0, t), 0.8f * gain, 1.0e-5f) << "sample " << t;
+            ASSERT_NEAR (out.getSample (1, t), 0.4f * gain, 1.0e-5f) << "sample " << t;
+        }
+
+        EXPECT_EQ (voice.position, DRPlayhead::tailLength);
+    }
+}
+
+TEST_F (GrainVoice, ATailCutShortByAPendingRatioPlaysAndDoesNotRegroup)
+{
+    fillCapture (1.0f, 1.0f);
+    const int untilBoundary = 100;
+    startLoop (loopStart, passLength, loopStart + passLength - untilBoundary);
+    voice.targetRatio = 2.0f;
+
+    // What the scheduler does when it retires the voice.
+    voice.regroupPending = false;
+    voice.render ({ &voice.tailBuffer, 0, voice.tailBuffer.getNumSamples() });
+    voice.position = 0;
+    voice.releasing = true;
+
+    const auto out = play (512, 512);
+
+    EXPECT_GT (out.getSample (0, untilBoundary - 2), 0.0f);
+    EXPECT_EQ (out.getMagnitude (0, untilBoundary - 1, 512 - untilBoundary + 1), 0.0f);
+    EXPECT_EQ (voice.position, DRPlayhead::tailLength);
+}
+
+TEST_F (GrainVoice, AClearedTailIsSilentButStillRunsOut)
+{
+    voice.tailBuffer.clear();
+    voice.position = 0;
+    voice.releasing = true;
+
+    const auto out = play (512, 128);
+
+    EXPECT_EQ (out.getMagnitude (0, 512), 0.0f);
+    EXPECT_EQ (voice.position, DRPlayhead::tailLength);
+}
+
+TEST_F (GrainVoice, LevelIsTheUnpannedPeakOfBothChannels)
+{
+    struct LevelCase
+    {
+        float left, right, pan;
+        int silencedChannel;
+    };
+
+    const LevelCase cases[] = {
+        { 0.8f, 0.3f, 1.0f, 0 },
+        { 0.3f, 0.8f, -1.0f, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "pan " << c.pan);
+        voice.prepare (sampleRate);
+        fillCapture (c.left, c.right);
+        startLoop (loopStart, 40000, loopStart + 1000);
+        voice.pan.setCurrentAndTargetValue (c.pan);
+
+        // Let the panner's 50 ms glide finish.
+        play (6 * 512, 512);
+
+        voice.peakLevel = 0.0f;
+        const auto out = play (512, 512);
+
+        EXPECT_FLOAT_EQ (voice.peakLevel, 0.8f);
+        EXPECT_LT (out.getMagnitude (c.silencedChannel, 0, 512), 1.0e-6f);
+        EXPECT_GT (out.getMagnitude (1 - c.silencedChannel, 0, 512), 0.2f);
+    }
+}

@@ -1,0 +1,332 @@
+#include "engine/DRCaptureBuffer.h"
+#include "engine/DRPitchTables.h"
+#include "engine/DRPlayhead.h"
+#include "engine/DRResamplerManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+
+// A prepared manager with a pool of voices over a capture holding a constant (0.25 left,
+// 0.5 right), each voice playing the middle of a long rectangle loop, centred.
+class ResamplingGroups : public ::testing::Test
+{
+protected:
+    ResamplingGroups()
+    {
+        capture.prepare (sampleRate, blockSize);
+        fillCapture ([] (int) { return 1.0f; });
+        manager.prepare (sampleRate, blockSize);
+
+        for (int i = 0; i < 100; ++i)
+        {
+            voices.push_back (std::make_unique<DRPlayhead> (capture, manager));
+            voices.back()->random.setSeed (i + 1);
+            resetVoice (*voices.back());
+        }
+    }
+
+    void fillCapture (const std::function<float (int)>& valueAt)
+    {
+        for (int i = 0; i < capture.buffer.getNumSamples(); ++i)
+        {
+            capture.buffer.setSample (0, i, 0.25f * valueAt (i));
+            capture.buffer.setSample (1, i, 0.5f * valueAt (i));
+        }
+    }
+
+    static void resetVoice (DRPlayhead& voice)
+    {
+        voice.loopStart = 1000;
+        voice.loopLength = 40000;
+        voice.prepare (sampleRate);
+        voice.position = 2000;
+    }
+
+    DRPlayhead* voice (int i) { return voices[(size_t) i].get(); }
+
+    const DRResamplerManager::ResamplingMixer* groupOf (const DRPlayhead* v) const
+    {
+        for (auto& group : manager.activeMixers)
+            if (std::find (group->voices.begin(), group->voices.end(), v) != group->voices.end())
+                return group.get();
+        return nullptr;
+    }
+
+    juce::AudioBuffer<float> renderBlocks (int count)
+    {
+        juce::AudioBuffer<float> out (2, count * blockSize), block (2, blockSize);
+        for (int b = 0; b < count; ++b)
+        {
+            block.clear();
+            manager.render (block, blockSize);
+            for (int channel = 0; channel < 2; ++channel)
+                out.copyFrom (channel, b * blockSize, block, channel, 0, blockSize);
+        }
+        return out;
+    }
+
+    DRCaptureBuffer capture;
+    DRResamplerManager manager;
+    std::vector<std::unique_ptr<DRPlayhead>> voices;
+};
+} // namespace
+
+TEST_F (ResamplingGroups, VoicesWithinOneHundredthShareTheFirstMatchingGroup)
+{
+    struct GroupingCase
+    {
+        std::vector<float> ratios;       // one voice each, added in this order
+        std::vector<float> groupRatios;  // the active groups afterwards, in order
+        std::vector<int> groupOfVoice;
+    };
+
+    const GroupingCase cases[] = {
+        { { 1.0f, 1.009f }, { 1.0f }, { 0, 0 } },
+        { { 1.0f, 1.009f, 1.02f }, { 1.0f, 1.02f }, { 0, 0, 1 } },
+        { { 1.0f, 0.991f }, { 1.0f }, { 0, 0 } },
+        { { 1.009f, 1.0f, 0.995f }, { 1.009f, 0.995f }, { 0, 0, 1 } },
+        { { 1.0f, 1.02f, 1.011f }, { 1.0f, 1.02f }, { 0, 1, 1 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.ratios.size() << " voices from " << c.ratios.front());
+        manager.prepare (sampleRate, blockSize);
+
+        for (size_t i = 0; i < c.ratios.size(); ++i)
+            ASSERT_TRUE (manager.addVoice (voice ((int) i), c.ratios[i]));
+
+        ASSERT_EQ (manager.activeMixers.size(), c.groupRatios.size());
+        for (size_t g = 0; g < c.groupRatios.size(); ++g)
+        {
+            EXPECT_EQ (manager.activeMixers[g]->ratio, c.groupRatios[g]);
+            EXPECT_DOUBLE_EQ (manager.activeMixers[g]->resampler.getResamplingRatio(), (double) c.groupRatios[g]);
+        }
+
+        for (size_t i = 0; i < c.ratios.size(); ++i)
+            EXPECT_EQ (groupOf (voice ((int) i)), manager.activeMixers[(size_t) c.groupOfVoice[i]].get()) << "voice " << i;
+
+        EXPECT_EQ (manager.activeMixers.size() + manager.freeMixers.size(), (size_t) DRResamplerManager::numGroups);
+    }
+}
+
+TEST_F (ResamplingGroups, EveryChromaticStepGetsItsOwnGroup)
+{
+    const auto& chromatic = DRPitchTables::get().ratios[DRPitchTables::chromatic];
+    ASSERT_EQ (chromatic.size(), 49u);
+
+    for (size_t i = 0; i < chromatic.size(); ++i)
+        ASSERT_TRUE (manager.addVoice (voice ((int) i), chromatic[i]));
+
+    ASSERT_EQ (manager.activeMixers.size(), 49u);
+    for (size_t i = 0; i < chromatic.size(); ++i)
+    {
+        EXPECT_EQ (manager.activeMixers[i]->ratio, chromatic[i]);
+        EXPECT_EQ (manager.activeMixers[i]->voices.size(), 1u);
+    }
+}
+
+TEST_F (ResamplingGroups, AFullPoolLeavesANewRatioOutUntilAGroupEmpties)
+{
+    const auto ratioOf = [] (int i) { return 0.5f + 0.02f * (float) i; };
+
+    for (int i = 0; i < DRResamplerManager::numGroups; ++i)
+        ASSERT_TRUE (manager.addVoice (voice (i), ratioOf (i))) << i;
+
+    auto* extra = voice (DRResamplerManager::numGroups);
+    EXPECT_FALSE (manager.addVoice (extra, 3.5f));
+    EXPECT_EQ (groupOf (extra), nullptr);
+    EXPECT_TRUE (manager.freeMixers.empty());
+
+    // A ratio that is already sounding still finds its group.
+    EXPECT_TRUE (manager.addVoice (voice (97), ratioOf (10) + 0.005f));
+
+    manager.removeVoice (voice (5));
+    EXPECT_EQ (manager.activeMixers.size(), (size_t) DRResamplerManager::numGroups - 1);
+
+    EXPECT_TRUE (manager.addVoice (extra, 3.5f));
+    ASSERT_NE (groupOf (extra), nullptr);
+    EXPECT_EQ (groupOf (extra)->ratio, 3.5f);
+    EXPECT_TRUE (manager.freeMixers.empty());
+}
+
+TEST_F (ResamplingGroups, TheLastGroupFreedIsTheNextOneTaken)
+{
+    manager.addVoice (voice (0), 1.0f);
+    manager.addVoice (voice (1), 2.0f);
+    manager.addVoice (voice (2), 2.0f);
+    auto* octaveUp = manager.activeMixers[1].get();
+
+    manager.removeVoice (voice (1));
+    EXPECT_EQ (manager.activeMixers.size(), 2u) << "a group keeps going while it has a voice";
+
+    manager.removeVoice (voice (2));
+    ASSERT_EQ (manager.activeMixers.size(), 1u);
+    EXPECT_EQ (manager.freeMixers.back().get(), octaveUp);
+    EXPECT_TRUE (octaveUp->voices.empty());
+    EXPECT_EQ (octaveUp->mixer.getNumInputs(), 0);
+
+    manager.addVoice (voice (3), 0.5f);
+    EXPECT_EQ (manager.activeMixers.back().get(), octaveUp);
+    EXPECT_EQ (octaveUp->ratio, 0.5f);
+    EXPECT_DOUBLE_EQ (octaveUp->resampler.getResamplingRatio(), 0.5);
+}
+
+TEST_F (ResamplingGroups, RemovingAVoiceInNoGroupChangesNothing)
+{
+    manager.addVoice (voice (0), 1.0f);
+    manager.removeVoice (voice (1));
+
+    ASSERT_EQ (manager.activeMixers.size(), 1u);
+    EXPECT_EQ (groupOf (voice (0)), manager.activeMixers[0].get());
+    EXPECT_EQ (manager.activeMixers[0]->mixer.getNumInputs(), 1);
+}
+
+TEST_F (ResamplingGroups, AReusedGroupStartsFromSilenceNotFromWhatItPlayedLast)
+{
+    manager.addVoice (voice (0), 1.0f);
+    renderBlocks (2);
+    manager.removeVoice (voice (0));
+
+    voice (1)->gate.setCurrentAndTargetValue (0.0f);
+    manager.addVoice (voice (1), 1.0f);
+
+    EXPECT_EQ (renderBlocks (1).getMagnitude (0, blockSize), 0.0f);
+}
+
+TEST_F (ResamplingGroups, RenderingAddsEveryGroupOntoTheGrainBuffer)
+{
+    manager.addVoice (voice (0), 1.0f);
+    manager.addVoice (voice (1), 1.0f);
+
+    struct StartCase
+    {
+        const char* what;
+        bool cleared;
+        float left, right;
+    };
+
+    const StartCase cases[] = {
+        { "onto a cleared buffer", true, 0.5f, 1.0f },
+        { "onto earlier content", false, 0.6f, 1.1f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        juce::AudioBuffer<float> grains (2, blockSize);
+        grains.clear();
+        if (! c.cleared)
+            for (int channel = 0; channel < 2; ++channel)
+                juce::FloatVectorOperations::fill (grains.getWritePointer (channel), 0.1f, blockSize);
+
+        manager.render (grains, blockSize);
+
+        EXPECT_FALSE (grains.hasBeenCleared());
+        for (int i = 0; i < blockSize; ++i)
+        {
+            ASSERT_FLOAT_EQ (grains.getSample (0, i), c.left) << i;
+            ASSERT_FLOAT_EQ (grains.getSample (1, i), c.right) << i;
+        }
+    }
+}
+
+TEST_F (ResamplingGroups, RenderingWithoutGroupsLeavesTheGrainBufferClear)
+{
+    juce::AudioBuffer<float> grains (2, blockSize);
+    grains.clear();
+
+    manager.render (grains, blockSize);
+
+    EXPECT_TRUE (grains.hasBeenCleared());
+}
+
+TEST_F (ResamplingGroups, AGroupPullsItsRatioTimesTheBlockFromEachVoice)
+{
+    for (const float ratio : { 0.5f, 1.0f, 2.0f, 4.0f })
+    {
+        SCOPED_TRACE (ratio);
+        manager.prepare (sampleRate, blockSize);
+        resetVoice (*voice (0));
+        resetVoice (*voice (1));
+        manager.addVoice (voice (0), ratio);
+        manager.addVoice (voice (1), ratio);
+
+        const auto out = renderBlocks (8);
+
+        const float expected = ratio * 8.0f * (float) blockSize;
+        for (int v = 0; v < 2; ++v)
+            EXPECT_NEAR ((float) (voice (v)->position - 2000), expected, 8.0f) << "voice " << v;
+
+        // A constant stays constant once the resampler's filter has settled.
+        EXPECT_NEAR (out.getSample (0, 8 * blockSize - 1), 0.5f, 1.0e-3f);
+        EXPECT_NEAR (out.getSample (1, 8 * blockSize - 1), 1.0f, 1.0e-3f);
+    }
+}
+
+TEST_F (ResamplingGroups, AfterPrepareNoGroupIsActive)
+{
+    manager.addVoice (voice (0), 1.0f);
+    manager.addVoice (voice (1), 2.0f);
+    manager.addVoice (voice (2), 0.5f);
+    auto* lastTaken = manager.activeMixers.back().get();
+
+    manager.prepare (sampleRate, blockSize);
+
+    EXPECT_TRUE (manager.activeMixers.empty());
+    ASSERT_EQ (manager.freeMixers.size(), (size_t) DRResamplerManager::numGroups);
+    for (auto& group : manager.freeMixers)
+    {
+        EXPECT_TRUE (group->voices.empty());
+        EXPECT_EQ (group->mixer.getNumInputs(), 0);
+    }
+
+    // Active groups go back in the order they were taken, so the latest is taken first again.
+    EXPECT_EQ (manager.freeMixers.back().get(), lastTaken);
+    manager.addVoice (voice (3), 1.5f);
+    EXPECT_EQ (manager.activeMixers.front().get(), lastTaken);
+}
+
+TEST_F (ResamplingGroups, AGroupPreparedAgainSoundsLikeANewOne)
+{
+    juce::Random noise (42);
+    fillCapture ([&noise] (int) { return 2.0f * noise.nextFloat() - 1.0f; });
+
+    const auto playOctaveUp = [this] (DRResamplerManager& groups)
+    {
+        resetVoice (*voice (0));
+        groups.addVoice (voice (0), 2.0f);
+        juce::AudioBuffer<float> out (2, 4 * blockSize);
+        out.clear();
+        for (int b = 0; b < 4; ++b)
+        {
+            juce::AudioBuffer<float> block (out.getArrayOfWritePointers(), 2, b * blockSize, blockSize);
+            block.clear();
+            groups.render (block, blockSize);
+        }
+        groups.removeVoice (voice (0));
+        return out;
+    };
+
+    // The same group plays the same ratio before and after a new prepare.
+    playOctaveUp (manager);
+    manager.prepare (sampleRate, blockSize);
+    const auto again = playOctaveUp (manager);
+
+    DRResamplerManager fresh;
+    fresh.prepare (sampleRate, blockSize);
+    const auto reference = playOctaveUp (fresh);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < 4 * blockSize; ++i)
+            ASSERT_FLOAT_EQ (again.getSample (channel, i), reference.getSample (channel, i)) << "channel " << channel << " sample " << i;
+}

@@ -1,0 +1,81 @@
+#include "engine/DRWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+struct WindowCase
+{
+    const char* what;
+    float x;
+    int shape;
+    float expected;
+    float tolerance;
+};
+
+// Table entry i holds w(i / 16384) but is addressed as x * 16383, so x = i / 16383 lands on it.
+float atEntry (int i) { return (float) i / 16383.0f; }
+
+float noAttackExpDecay (int i) { return 1.0f - std::log2 (1.0f + std::sqrt ((float) i / 16384.0f)); }
+float smoothedTriangle (int i) { return std::pow (std::sin (3.1415927f * (float) i / 16384.0f), 1.5f); }
+
+const WindowCase windowCases[] = {
+    { "rectangle is silent at the start", 0.0f, 0, 0.0f, 0.0f },
+    { "rectangle is full just inside", 1.0e-6f, 0, 1.0f, 0.0f },
+    { "rectangle is full in the middle", 0.5f, 0, 1.0f, 0.0f },
+    { "rectangle is silent at the end", 1.0f, 0, 0.0f, 0.0f },
+    { "rectangle is silent outside", -0.25f, 0, 0.0f, 0.0f },
+    { "linear attack follows the phase", 0.3f, 3, 0.3f, 0.0f },
+    { "linear attack is silent at the start", 0.0f, 3, 0.0f, 0.0f },
+    { "linear attack is silent at the end", 1.0f, 3, 0.0f, 0.0f },
+    { "linear attack is silent outside", 1.5f, 3, 0.0f, 0.0f },
+    { "exp decay starts from table entry 0", 0.0f, 1, 0.0f, 0.0f },
+    { "exp decay one table step later", atEntry (1), 1, 0.98878f, 2.0e-5f },
+    { "exp decay at a table entry", atEntry (4096), 1, noAttackExpDecay (4096), 1.0e-5f },
+    { "exp decay ends near silence", 1.0f, 1, noAttackExpDecay (16383), 1.0e-6f },
+    { "smoothed triangle starts from 0", 0.0f, 2, 0.0f, 0.0f },
+    { "smoothed triangle at a table entry", atEntry (2000), 2, smoothedTriangle (2000), 1.0e-5f },
+    { "smoothed triangle peaks at the table's middle", atEntry (8192), 2, 1.0f, 1.0e-5f },
+    { "smoothed triangle ends near silence", 1.0f, 2, smoothedTriangle (16383), 1.0e-6f },
+    { "a tabulated shape is silent below its range", -0.5f, 2, 0.0f, 0.0f },
+    { "a tabulated shape is silent above its range", 1.5f, 1, 0.0f, 0.0f },
+};
+} // namespace
+
+TEST (Window, ShapesTakeTheirValues)
+{
+    for (const auto& c : windowCases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_NEAR (windowValue (c.x, c.shape), c.expected, c.tolerance);
+    }
+}
+
+TEST (Window, TabulatedShapesInterpolateBetweenEntries)
+{
+    // Halfway between two entries lies halfway between their values.
+    for (int shape : { 1, 2 })
+    {
+        SCOPED_TRACE (shape);
+        const float lower = windowValue (atEntry (100), shape);
+        const float upper = windowValue (atEntry (101), shape);
+        EXPECT_NEAR (windowValue (100.5f / 16383.0f, shape), 0.5f * (lower + upper), 1.0e-5f);
+    }
+}
+
+TEST (Window, ExpDecayFallsAndTriangleIsSymmetric)
+{
+    float previous = windowValue (atEntry (1), 1);
+
+    for (int i = 2; i <= 16383; ++i)
+    {
+        const float value = windowValue (atEntry (i), 1);
+        ASSERT_LE (value, previous + 1.0e-6f) << "entry " << i;
+        previous = value;
+    }
+
+    for (float x : { 0.01f, 0.1f, 0.25f, 0.4f })
+        EXPECT_NEAR (windowValue (x, 2), windowValue (1.0f - x, 2), 2.0e-4f) << "x " << x;
+}

@@ -1,0 +1,73 @@
+#include "VoiceFixture.h"
+
+#include <vector>
+
+namespace
+{
+using NearWriteHead = VoiceFixture;
+
+struct Interval
+{
+    int first, last; // write positions, both included
+};
+
+struct WriteHeadCase
+{
+    const char* what;
+    int loopStart, loopLength, position, direction;
+    float ratio;
+    std::vector<Interval> nearFor;
+};
+
+constexpr int n = VoiceFixture::captureLength;
+
+// With 512-sample blocks at ratio 1 the voice counts as near when the write position lies from
+// 6143 samples before to 3071 after its read position, around the capture circle; at ratio 2
+// it reads 512 samples further on either side. A loop shorter than that reach folds the range
+// back into the loop, where the voice really reads.
+const WriteHeadCase writeHeadCases[] = {
+    { "read position in the middle of the capture", 10000, 20000, 20000, 1, 1.0f, { { 13857, 23071 } } },
+    { "a group at twice the speed reads further", 10000, 20000, 20000, 1, 2.0f, { { 13345, 23583 } } },
+    { "backwards makes no difference inside the loop", 10000, 20000, 20000, -1, 1.0f, { { 13857, 23071 } } },
+    { "reach before the read position wraps to the capture's end", 0, 10000, 3100, 1, 1.0f,
+      { { 0, 6171 }, { n - 3043, n - 1 } } },
+    { "loop running over the end of the capture", n - 5000, 20000, n + 1000, 1, 1.0f,
+      { { 0, 4071 }, { n - 5143, n - 1 } } },
+    { "forward near the end of a short loop folds to its start", 10000, 16000, 25000, 1, 1.0f,
+      { { 6929, 12071 }, { 18857, 25999 } } },
+    { "backward near the start of a short loop folds to its end", 10000, 16000, 11000, -1, 1.0f,
+      { { 6929, 14071 }, { 20857, 25999 } } },
+    { "folded range of a loop over the capture's end wraps", n - 8000, 16000, n + 7000, 1, 1.0f,
+      { { 857, 7999 }, { n - 11071, n - 5929 } } },
+};
+
+bool inside (const std::vector<Interval>& intervals, int w)
+{
+    for (const auto& i : intervals)
+        if (w >= i.first && w <= i.last)
+            return true;
+    return false;
+}
+} // namespace
+
+TEST_F (NearWriteHead, HoldsExactlyForWritePositionsWithinReach)
+{
+    for (const auto& c : writeHeadCases)
+    {
+        SCOPED_TRACE (c.what);
+        startLoop (c.loopStart, c.loopLength, c.position, c.direction);
+        voice.currentRatio = c.ratio;
+
+        int mismatches = 0;
+        for (int w = 0; w < n && mismatches < 5; ++w)
+        {
+            capture.writePosition = w;
+            const bool expected = inside (c.nearFor, w);
+            if (voice.nearsWriteHead (512) != expected)
+            {
+                ADD_FAILURE() << "write position " << w << " should be " << (expected ? "near" : "clear");
+                ++mismatches;
+            }
+        }
+    }
+}
