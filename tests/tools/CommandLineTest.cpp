@@ -1,0 +1,106 @@
+#include "CommandLine.h"
+
+#include <gtest/gtest.h>
+
+using render::parseCommandLine;
+using render::RenderOptions;
+
+namespace
+{
+juce::StringArray words (const char* line)
+{
+    juce::StringArray result;
+    result.addTokens (line, " ", "\"");
+    result.trim();
+    result.removeEmptyStrings();
+    for (auto& word : result)
+        word = word.unquoted();
+    return result;
+}
+
+RenderOptions accepted (const char* line)
+{
+    auto result = parseCommandLine (words (line));
+    if (auto* why = std::get_if<juce::String> (&result))
+        ADD_FAILURE() << line << " was refused: " << *why;
+    return std::get_if<RenderOptions> (&result) != nullptr ? std::get<RenderOptions> (result) : RenderOptions {};
+}
+} // namespace
+
+TEST (CommandLine, DefaultsOfAPlainFileRender)
+{
+    const auto options = accepted ("in.flac --out out.wav");
+    EXPECT_EQ (options.inputPath, "in.flac");
+    EXPECT_EQ (options.outputPath, "out.wav");
+    EXPECT_FALSE (options.demo);
+    EXPECT_EQ (options.blockSize, 512);
+    EXPECT_DOUBLE_EQ (options.tailSeconds, 2.0);
+    EXPECT_FALSE (options.sampleRate.has_value());
+    EXPECT_FALSE (options.lengthLimit.has_value());
+    EXPECT_TRUE (options.assignments.isEmpty());
+    EXPECT_TRUE (options.timedAssignments.empty());
+}
+
+TEST (CommandLine, ReadsEveryOption)
+{
+    const auto options = accepted ("--demo --rate 44100 --seconds 3.5 --block 64 --tail 0 --out x.WAV "
+                                   "--set \"Pitch Mode=fifths\" --set Mix=50% --at 2.5 Freeze=on --at 0 \"Size=40\"");
+    EXPECT_TRUE (options.demo);
+    EXPECT_EQ (options.outputPath, "x.WAV");
+    EXPECT_EQ (options.sampleRate, 44100.0);
+    EXPECT_EQ (options.lengthLimit, 3.5);
+    EXPECT_EQ (options.blockSize, 64);
+    EXPECT_DOUBLE_EQ (options.tailSeconds, 0.0);
+    EXPECT_EQ (options.assignments, juce::StringArray ({ "Pitch Mode=fifths", "Mix=50%" }));
+    ASSERT_EQ (options.timedAssignments.size(), 2u);
+    EXPECT_DOUBLE_EQ (options.timedAssignments[0].seconds, 2.5);
+    EXPECT_EQ (options.timedAssignments[0].assignment, "Freeze=on");
+    EXPECT_DOUBLE_EQ (options.timedAssignments[1].seconds, 0.0);
+    EXPECT_EQ (options.timedAssignments[1].assignment, "Size=40");
+}
+
+TEST (CommandLine, HelpNeedsNoInputOrOutput)
+{
+    for (const char* line : { "--help", "-h", "--demo --help", "in.wav --help" })
+        EXPECT_TRUE (accepted (line).showHelp) << line;
+}
+
+TEST (CommandLine, RefusesBadArgumentsWithAReason)
+{
+    struct Case
+    {
+        const char* line;
+        const char* reasonContains;
+    };
+    const Case cases[] = {
+        { "", "no input" },
+        { "--out a.wav", "no input" },
+        { "in.wav", "--out" },
+        { "in.wav --out", "--out needs a value" },
+        { "in.wav --out a.flac", ".wav" },
+        { "in.wav --demo --out a.wav", "not both" },
+        { "a.wav b.wav --out c.wav", "more than one input" },
+        { "in.wav --out a.wav --rate 48000", "--rate applies to --demo only" },
+        { "--demo --out a.wav --block 0", "--block takes a whole number from 1 to 65536" },
+        { "--demo --out a.wav --block 12.5", "--block" },
+        { "--demo --out a.wav --block many", "--block" },
+        { "--demo --out a.wav --tail -1", "--tail" },
+        { "--demo --out a.wav --tail 2s", "--tail" },
+        { "--demo --out a.wav --rate 100", "--rate" },
+        { "--demo --out a.wav --rate 0x10", "--rate" },
+        { "--demo --out a.wav --seconds 0", "--seconds" },
+        { "--demo --out a.wav --seconds nan", "--seconds" },
+        { "--demo --out a.wav --at -1 Freeze=on", "--at" },
+        { "--demo --out a.wav --at 2", "--at 2 needs a value" },
+        { "--demo --out a.wav --set", "--set needs a value" },
+        { "--demo --out a.wav --loud", "unknown option \"--loud\"" },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto result = parseCommandLine (words (c.line));
+        const auto* why = std::get_if<juce::String> (&result);
+        ASSERT_NE (why, nullptr) << "accepted: " << c.line;
+        EXPECT_TRUE (why->contains (c.reasonContains)) << c.line << " -> " << *why;
+    }
+}

@@ -1,0 +1,124 @@
+#include "TestWavFiles.h"
+
+#include <gtest/gtest.h>
+
+// Runs the built drissel-render as a user would.
+namespace
+{
+struct Run
+{
+    int exitCode = -1;
+    juce::String output; // stdout and stderr together
+};
+
+Run runRenderer (const juce::StringArray& arguments)
+{
+    juce::StringArray command { DRISSEL_RENDER_EXECUTABLE };
+    command.addArray (arguments);
+
+    juce::ChildProcess process;
+    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return { -1, "could not start " + command[0] };
+
+    Run run;
+    run.output = process.readAllProcessOutput();
+    if (! process.waitForProcessToFinish (120000))
+    {
+        process.kill();
+        return { -1, "timed out" };
+    }
+    run.exitCode = (int) process.getExitCode();
+    return run;
+}
+
+class EndToEnd : public ::testing::Test
+{
+protected:
+    juce::File fileNamed (const juce::String& name) const { return folder.getChildFile (name); }
+
+    const juce::File folder = juce::File::createTempFile ("drissel-render-test");
+
+    void SetUp() override { ASSERT_TRUE (folder.createDirectory()); }
+    void TearDown() override { folder.deleteRecursively(); }
+};
+} // namespace
+
+TEST_F (EndToEnd, AMonoFileComesOutStereoWithTheTailAdded)
+{
+    const auto input = fileNamed ("mono in.wav");
+    const auto output = fileNamed ("out/rendered.wav");
+    const double rate = 44100.0;
+    const int length = 22050;
+    testwav::write (input, 1, length, rate, [] (int, int i) { return 0.3f * std::sin ((float) i * 0.05f); });
+
+    const auto run = runRenderer ({ input.getFullPathName(), "--out", output.getFullPathName(), "--tail", "0.5",
+                                    "--block", "300", "--set", "Mix=100%", "--at", "0.25", "Freeze=on" });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+
+    const auto rendered = testwav::read (output);
+    EXPECT_EQ (rendered.samples.getNumChannels(), 2);
+    EXPECT_EQ (rendered.samples.getNumSamples(), length + (int) (0.5 * rate));
+    EXPECT_EQ (rendered.sampleRate, rate);
+    EXPECT_EQ (rendered.bitsPerSample, 24u);
+}
+
+TEST_F (EndToEnd, TheDemoNeedsNoFiles)
+{
+    const auto output = fileNamed ("demo.wav");
+    const auto run = runRenderer ({ "--demo", "--seconds", "1", "--rate", "32000", "--tail", "0.25", "--out",
+                                    output.getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+
+    const auto rendered = testwav::read (output);
+    EXPECT_EQ (rendered.samples.getNumChannels(), 2);
+    EXPECT_EQ (rendered.samples.getNumSamples(), 40000);
+    EXPECT_GT (rendered.samples.getMagnitude (0, rendered.samples.getNumSamples()), 0.01f);
+}
+
+TEST_F (EndToEnd, FailuresExitWithTheirCodeAndAMessage)
+{
+    const auto notAudio = fileNamed ("not audio.wav");
+    notAudio.replaceWithText ("hello");
+    const auto stereo = fileNamed ("stereo.wav");
+    testwav::write (stereo, 2, 100, 48000.0, [] (int, int) { return 0.0f; });
+    const auto quad = fileNamed ("quad.wav");
+    testwav::write (quad, 4, 100, 48000.0, [] (int, int) { return 0.0f; });
+    const auto blocker = fileNamed ("a file");
+    blocker.replaceWithText ("in the way of a folder");
+    const auto out = fileNamed ("out.wav").getFullPathName();
+
+    struct Case
+    {
+        juce::StringArray arguments;
+        int exitCode;
+        const char* messageContains;
+    };
+    const Case cases[] = {
+        { { notAudio.getFullPathName(), "--out", out }, 1, "not an audio file" },
+        { { fileNamed ("missing.wav").getFullPathName(), "--out", out }, 1, "no such file" },
+        { { quad.getFullPathName(), "--out", out }, 1, "unsupported channel count" },
+        { { stereo.getFullPathName(), "--out", blocker.getChildFile ("x.wav").getFullPathName() }, 1, "cannot write" },
+        { { stereo.getFullPathName(), "--out", out, "--set", "Wobble=3" }, 2, "unknown parameter \"Wobble\"" },
+        { { stereo.getFullPathName(), "--out", out, "--set", "Mix=2" }, 2, "from 0 to 1" },
+        { { stereo.getFullPathName(), "--out", out, "--at", "9", "Freeze=on" }, 2, "beyond the end" },
+        { { "--demo", "--out", out, "--bogus" }, 2, "unknown option" },
+        { { "--demo" }, 2, "--out" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto run = runRenderer (c.arguments);
+        SCOPED_TRACE (c.arguments.joinIntoString (" "));
+        EXPECT_EQ (run.exitCode, c.exitCode) << run.output;
+        EXPECT_TRUE (run.output.contains (c.messageContains)) << run.output;
+    }
+    EXPECT_FALSE (juce::File (out).exists()) << "a failed render left a file behind";
+}
+
+TEST_F (EndToEnd, HelpListsEveryParameter)
+{
+    const auto run = runRenderer ({ "--help" });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    for (const char* name : { "Freeze", "Grain Count", "Size", "Pitch Mode", "Feedback", "Mix", "35%" })
+        EXPECT_TRUE (run.output.contains (name)) << name;
+}

@@ -1,0 +1,143 @@
+#include "ParameterAssignment.h"
+
+#include "shell/DRProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class ParameterAssignment : public ::testing::Test
+{
+protected:
+    // The real value an accepted text sets, or a failure with the refusal.
+    float realValueOf (const char* text, const char* expectedId)
+    {
+        auto result = render::parseAssignment (processor, text);
+        if (auto* why = std::get_if<juce::String> (&result))
+        {
+            ADD_FAILURE() << text << " was refused: " << *why;
+            return std::nanf ("");
+        }
+        const auto& assignment = std::get<render::ParameterAssignment> (result);
+        EXPECT_EQ (assignment.parameter->getParameterID(), expectedId) << text;
+        return assignment.parameter->convertFrom0to1 (assignment.normalisedValue);
+    }
+
+    juce::String refusalOf (const char* text)
+    {
+        auto result = render::parseAssignment (processor, text);
+        if (std::holds_alternative<render::ParameterAssignment> (result))
+        {
+            ADD_FAILURE() << text << " was accepted";
+            return {};
+        }
+        return std::get<juce::String> (result);
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    DRProcessor processor;
+};
+} // namespace
+
+TEST_F (ParameterAssignment, AcceptsValuesInTheParametersOwnTerms)
+{
+    struct Case
+    {
+        const char* text;
+        const char* id;
+        float realValue;
+    };
+    const Case cases[] = {
+        { "Size=500", "Size", 500.0f },
+        { "Size=30", "Size", 30.0f },
+        { "Size=1000", "Size", 1000.0f },
+        { "Size=120ms", "Size", 120.0f },
+        { "size = 42.5", "Size", 42.5f },
+        { "Mix=0.5", "Mix", 0.5f },
+        { "Mix=0", "Mix", 0.0f },
+        { "Feedback=35%", "Feedback", 0.35f },
+        { "Feedback=100%", "Feedback", 1.0f },
+        { "Space=12.5 %", "Space", 0.125f },
+        { "Pitch Rand=0%", "Pitch Rand", 0.0f },
+        { "Pitch=-1", "Pitch", -1.0f },
+        { "Pitch=0.25", "Pitch", 0.25f },
+        { "Grain Count=0", "Grain Count", 0.0f },
+        { "grain count=17", "Grain Count", 17.0f },
+        { "Freeze=on", "Freeze", 1.0f },
+        { "Freeze=OFF", "Freeze", 0.0f },
+        { "Reverse=true", "Reverse", 1.0f },
+        { "Reverse=false", "Reverse", 0.0f },
+        { "Reverse=1", "Reverse", 1.0f },
+        { "Reverse=0", "Reverse", 0.0f },
+        { "Pitch Mode=fifths", "Pitch Mode", 2.0f },
+        { "Pitch Mode=MINOR", "Pitch Mode", 4.0f },
+        { "Pitch Mode=0", "Pitch Mode", 0.0f },
+        { "Pitch Direction=right", "Pitch Direction", 2.0f },
+        { "Shape=no attack, exp decay", "Shape", 1.0f },
+        { "Shape=3", "Shape", 3.0f },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_NEAR (realValueOf (c.text, c.id), c.realValue, 1.0e-3f * std::abs (c.realValue) + 1.0e-6f) << c.text;
+}
+
+TEST_F (ParameterAssignment, ApplyingReachesTheParameter)
+{
+    auto result = render::parseAssignment (processor, "Pitch Mode=major");
+    ASSERT_TRUE (std::holds_alternative<render::ParameterAssignment> (result));
+    std::get<render::ParameterAssignment> (result).apply();
+    EXPECT_EQ (processor.parameters.getParameter ("Pitch Mode")->getCurrentValueAsText(), "major");
+}
+
+TEST_F (ParameterAssignment, RefusesWithWhatWouldBeAccepted)
+{
+    struct Case
+    {
+        const char* text;
+        std::initializer_list<const char*> messageContains;
+    };
+    const Case cases[] = {
+        { "Loudness=3", { "unknown parameter \"Loudness\"", "\"Freeze\"", "\"Pitch Mode\"", "\"Mix\"" } },
+        { "Size", { "Name=value" } },
+        { "Size=", { "\"Size\"", "from 30 to 1000 ms" } },
+        { "Size=20", { "from 30 to 1000 ms" } },
+        { "Size=1000.5", { "from 30 to 1000 ms" } },
+        { "Size=big", { "from 30 to 1000 ms" } },
+        { "Size=500x", { "from 30 to 1000 ms" } },
+        { "Size=50%", { "takes no percentages", "from 30 to 1000 ms" } },
+        { "Pitch=50%", { "takes no percentages", "from -1 to 1" } },
+        { "Mix=1.5", { "from 0 to 1", "0% to 100%" } },
+        { "Mix=-0.1", { "from 0 to 1" } },
+        { "Feedback=35", { "from 0 to 1" } },
+        { "Feedback=101%", { "0% to 100%" } },
+        { "Feedback=%", { "from 0 to 1" } },
+        { "Grain Count=65", { "whole number from 0 to 64" } },
+        { "Grain Count=2.5", { "whole number from 0 to 64" } },
+        { "Freeze=yes", { "on, off, true, false, 1 or 0" } },
+        { "Freeze=2", { "on, off, true, false, 1 or 0" } },
+        { "Pitch Mode=lydian", { "0 \"chromatic\"", "4 \"minor\"", "text or its index" } },
+        { "Pitch Mode=5", { "0 \"chromatic\"" } },
+        { "Pitch Mode=1.5", { "0 \"chromatic\"" } },
+        { "Shape=-1", { "3 \"linear attack, no decay\"" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto message = refusalOf (c.text);
+        for (const auto* part : c.messageContains)
+            EXPECT_TRUE (message.contains (part)) << c.text << " -> " << message << "\nmissing: " << part;
+    }
+}
+
+TEST_F (ParameterAssignment, ReadsBackTheTextEveryParameterShowsForItsDefault)
+{
+    for (auto* p : processor.getParameters())
+    {
+        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (p);
+        ASSERT_NE (parameter, nullptr);
+        const auto text = parameter->getParameterID() + "=" + parameter->getText (parameter->getDefaultValue(), 0);
+
+        const float real = realValueOf (text.toRawUTF8(), parameter->getParameterID().toRawUTF8());
+        EXPECT_NEAR (parameter->convertTo0to1 (real), parameter->getDefaultValue(), 1.0e-4f) << text;
+    }
+}

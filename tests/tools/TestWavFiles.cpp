@@ -1,0 +1,44 @@
+#include "TestWavFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace testwav
+{
+void write (const juce::File& file, int channels, int length, double sampleRate,
+            const std::function<float (int, int)>& sampleAt)
+{
+    juce::AudioBuffer<float> buffer (channels, length);
+    for (int channel = 0; channel < channels; ++channel)
+        for (int i = 0; i < length; ++i)
+            buffer.setSample (channel, i, sampleAt (channel, i));
+
+    file.deleteFile();
+    auto stream = std::make_unique<juce::FileOutputStream> (file);
+    ASSERT_TRUE (stream->openedOk()) << file.getFullPathName();
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (stream.get(), sampleRate, (unsigned int) channels, 24, {}, 0));
+    ASSERT_NE (writer, nullptr);
+    stream.release();
+    ASSERT_TRUE (writer->writeFromAudioSampleBuffer (buffer, 0, length));
+}
+
+Contents read (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return {};
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+    if (reader == nullptr)
+        return {};
+
+    Contents contents;
+    contents.sampleRate = reader->sampleRate;
+    contents.bitsPerSample = reader->bitsPerSample;
+    contents.samples.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
+    reader->read (&contents.samples, 0, (int) reader->lengthInSamples, 0, true, true);
+    return contents;
+}
+} // namespace testwav

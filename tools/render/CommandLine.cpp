@@ -1,0 +1,186 @@
+#include "CommandLine.h"
+#include "Numbers.h"
+
+namespace render
+{
+namespace
+{
+struct Limits
+{
+    double minimum, maximum;
+};
+
+constexpr Limits blockLimits { 1, 65536 };
+constexpr Limits tailLimits { 0, 600 };
+constexpr Limits rateLimits { 8000, 768000 };
+constexpr Limits lengthLimits { 0.001, 24 * 3600 };
+constexpr Limits timeLimits { 0, 24 * 3600 };
+
+juce::String describe (const juce::String& option, Limits limits, bool wholeNumber)
+{
+    return option + " takes " + (wholeNumber ? "a whole number" : "a number") + " from "
+         + formatNumber (limits.minimum) + " to " + formatNumber (limits.maximum);
+}
+
+// Walks the arguments once; every reader consumes what it needs and reports what went wrong.
+class Reader
+{
+public:
+    explicit Reader (const juce::StringArray& a) : arguments (a) {}
+
+    bool atEnd() const { return position >= arguments.size(); }
+    juce::String next() { return arguments[position++]; }
+
+    std::optional<juce::String> valueOf (const juce::String& option)
+    {
+        if (atEnd())
+        {
+            error = option + " needs a value";
+            return std::nullopt;
+        }
+        return next();
+    }
+
+    std::optional<double> numberOf (const juce::String& option, Limits limits)
+    {
+        const auto text = valueOf (option);
+        if (! text)
+            return std::nullopt;
+
+        const auto value = parseStrictNumber (*text);
+        if (! value || *value < limits.minimum || *value > limits.maximum)
+        {
+            error = describe (option, limits, false) + ", not \"" + *text + "\"";
+            return std::nullopt;
+        }
+        return value;
+    }
+
+    std::optional<int> wholeNumberOf (const juce::String& option, Limits limits)
+    {
+        const auto text = valueOf (option);
+        if (! text)
+            return std::nullopt;
+
+        const auto value = parseStrictInteger (*text);
+        if (! value || *value < limits.minimum || *value > limits.maximum)
+        {
+            error = describe (option, limits, true) + ", not \"" + *text + "\"";
+            return std::nullopt;
+        }
+        return value;
+    }
+
+    juce::String error;
+
+private:
+    const juce::StringArray& arguments;
+    int position = 0;
+};
+
+template <typename T>
+bool store (std::optional<T> value, T& destination)
+{
+    if (value)
+        destination = *value;
+    return value.has_value();
+}
+
+// Reads one option into the options; false when it failed (the reader holds why).
+bool readOption (const juce::String& option, Reader& reader, RenderOptions& options)
+{
+    if (option == "--help" || option == "-h")
+    {
+        options.showHelp = true;
+        return true;
+    }
+    if (option == "--demo")
+    {
+        options.demo = true;
+        return true;
+    }
+    if (option == "--out" || option == "-o")
+        return store (reader.valueOf (option), options.outputPath);
+    if (option == "--set")
+    {
+        juce::String assignment;
+        if (! store (reader.valueOf (option), assignment))
+            return false;
+        options.assignments.add (assignment);
+        return true;
+    }
+    if (option == "--at")
+    {
+        TimedText timed;
+        if (! store (reader.numberOf (option, timeLimits), timed.seconds)
+            || ! store (reader.valueOf (option + " " + formatNumber (timed.seconds)), timed.assignment))
+            return false;
+        options.timedAssignments.push_back (timed);
+        return true;
+    }
+    if (option == "--block")
+        return store (reader.wholeNumberOf (option, blockLimits), options.blockSize);
+    if (option == "--tail")
+        return store (reader.numberOf (option, tailLimits), options.tailSeconds);
+    if (option == "--rate")
+    {
+        options.sampleRate = reader.numberOf (option, rateLimits);
+        return options.sampleRate.has_value();
+    }
+    if (option == "--seconds")
+    {
+        options.lengthLimit = reader.numberOf (option, lengthLimits);
+        return options.lengthLimit.has_value();
+    }
+
+    reader.error = "unknown option \"" + option + "\" (--help lists the options)";
+    return false;
+}
+
+std::optional<juce::String> checkCombination (const RenderOptions& options)
+{
+    if (options.showHelp)
+        return std::nullopt;
+    if (options.demo && options.inputPath.isNotEmpty())
+        return "give either an input file or --demo, not both";
+    if (! options.demo && options.inputPath.isEmpty())
+        return "no input: give an audio file (WAV, AIFF or FLAC) or --demo";
+    if (! options.demo && options.sampleRate)
+        return "--rate applies to --demo only; a file renders at its own sample rate";
+    if (options.outputPath.isEmpty())
+        return "no output: give --out FILE.wav";
+    if (! options.outputPath.endsWithIgnoreCase (".wav"))
+        return "the output is written as WAV, so --out must name a .wav file, not \"" + options.outputPath + "\"";
+    return std::nullopt;
+}
+} // namespace
+
+std::variant<RenderOptions, juce::String> parseCommandLine (const juce::StringArray& arguments)
+{
+    RenderOptions options;
+    Reader reader (arguments);
+
+    while (! reader.atEnd())
+    {
+        const auto argument = reader.next();
+
+        if (argument.startsWith ("-") && argument.length() > 1)
+        {
+            if (! readOption (argument, reader, options))
+                return reader.error;
+        }
+        else if (options.inputPath.isEmpty())
+        {
+            options.inputPath = argument;
+        }
+        else
+        {
+            return "more than one input file: \"" + options.inputPath + "\" and \"" + argument + "\"";
+        }
+    }
+
+    if (const auto problem = checkCombination (options))
+        return *problem;
+    return options;
+}
+} // namespace render
