@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# The main job: installs what is missing, builds Drissel (VST3, LV2, Standalone) in Release,
-# and installs the plug-ins where Linux hosts look for them.
+# The main job: installs what is missing, builds Drissel (VST3, LV2, Standalone) and the
+# drissel-render tool in Release, installs the plug-ins where Linux hosts look for them, and
+# renders the demo phrase through the processor as a first audible check.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 bash "$repo_root/scripts/install-deps.sh"
 configure_release -DDRISSEL_BUILD_TESTS=OFF
-cmake --build "$build_dir" --parallel "$jobs" --target Drissel_VST3 Drissel_LV2 Drissel_Standalone
+cmake --build "$build_dir" --parallel "$jobs" --target Drissel_VST3 Drissel_LV2 Drissel_Standalone drissel-render
 
 artefacts="$build_dir/Drissel_artefacts/Release"
 mkdir -p "$HOME/.vst3" "$HOME/.lv2"
@@ -18,3 +19,8 @@ echo
 echo "VST3 installed:        $HOME/.vst3/Drissel.vst3"
 echo "LV2 installed:         $HOME/.lv2/Drissel.lv2"
 echo "Standalone program:    $artefacts/Standalone/Drissel"
+
+demo_wav="$build_dir/demo/drissel-demo.wav"
+"$build_dir/tools/drissel-render" --demo --out "$demo_wav"
+echo "Demo render:           $demo_wav"
+echo "Renderer:              $build_dir/tools/drissel-render (--help for its options)"
