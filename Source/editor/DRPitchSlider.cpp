@@ -1,0 +1,160 @@
+#include "editor/DRPitchSlider.h"
+
+#include "editor/DRKnobLayout.h"
+#include "editor/DRResources.h"
+
+#include <cmath>
+
+namespace
+{
+const juce::Colour ringColour { 0xffbababa };
+
+// Radians either side of twelve o'clock that the ring and a full arc span.
+constexpr float arcExtent = 2.2f;
+// An arc that has any length reaches this far past the top, so it joins the top without a gap.
+constexpr float topOverlap = 0.01f;
+// The knob above covers the inner half.
+constexpr float innerProportion = 0.5f;
+// Past zero, how far (in control heights) a drag in the shrinking direction has to go before
+// the randomisation moves to the other side.
+constexpr double flipDistance = 0.5;
+
+void fillArc (juce::Graphics& g, juce::Rectangle<float> bounds, float from, float to)
+{
+    juce::Path arc;
+    arc.addPieSegment (bounds, from, to, innerProportion);
+    g.fillPath (arc);
+}
+} // namespace
+
+DRPitchSlider::DRPitchSlider (juce::RangedAudioParameter& pitchDirectionParameter)
+    : juce::Slider (juce::Slider::LinearVertical, juce::Slider::NoTextBox),
+      pitchDirection (pitchDirectionParameter)
+{
+    // The attachment gives the same range; this keeps the control whole without one.
+    setRange (0.0, 1.0);
+    setLookAndFeel (this);
+    pitchDirection.addListener (this);
+}
+
+DRPitchSlider::~DRPitchSlider()
+{
+    pitchDirection.removeListener (this);
+    setLookAndFeel (nullptr);
+}
+
+int DRPitchSlider::direction() const
+{
+    return juce::roundToInt (pitchDirection.convertFrom0to1 (pitchDirection.getValue()));
+}
+
+void DRPitchSlider::setDirection (int newDirection)
+{
+    pitchDirection.setValueNotifyingHost (pitchDirection.convertTo0to1 ((float) newDirection));
+}
+
+void DRPitchSlider::flipTo (int newDirection, const juce::MouseEvent& e)
+{
+    // The drag goes on from here, on the new side, from zero.
+    mouseDown (e);
+    setDirection (newDirection);
+    setValue (0.0, juce::sendNotification);
+}
+
+void DRPitchSlider::mouseDown (const juce::MouseEvent& e)
+{
+    // The slider's own press handling is left out: it would jump to the pressed position and
+    // report drag gestures.
+    dragStartValue = getValue();
+    dragStartY = e.y;
+}
+
+void DRPitchSlider::mouseDrag (const juce::MouseEvent& e)
+{
+    const auto dy = e.y - dragStartY;
+    const auto h = getHeight();
+
+    switch (direction())
+    {
+        case both:
+            setValue (juce::jlimit (0.0, 1.0, dragStartValue - (double) ((float) dy / (float) h)),
+                      juce::sendNotification);
+            break;
+
+        case left:
+        {
+            const auto attempted = dragStartValue + (double) dy / h;
+
+            if (getValue() == 0.0 && attempted < -flipDistance)
+                flipTo (right, e);
+            else
+                setValue (juce::jlimit (0.0, 1.0, attempted), juce::sendNotificationSync);
+
+            break;
+        }
+
+        case right:
+        {
+            const auto attempted = dragStartValue - (double) dy / h;
+
+            if (getValue() == 0.0 && attempted < -flipDistance)
+                flipTo (left, e);
+            else
+                setValue (juce::jlimit (0.0, 1.0, attempted), juce::sendNotificationSync);
+
+            break;
+        }
+
+        default:
+            break;
+    }
+}
+
+void DRPitchSlider::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&)
+{
+}
+
+bool DRPitchSlider::hitTest (int x, int y)
+{
+    const auto ring = getSliderLayout (*this).sliderBounds;
+    const auto r = ring.getWidth() / 2;
+    const auto dx = (double) (x - (ring.getX() + r));
+    const auto dy = (double) (y - (ring.getY() + ring.getHeight() / 2));
+    return (int) std::sqrt (dx * dx + dy * dy) < r;
+}
+
+void DRPitchSlider::drawLinearSlider (juce::Graphics& g, int, int, int, int, float, float, float,
+                                      juce::Slider::SliderStyle, juce::Slider&)
+{
+    const auto ring = getSliderLayout (*this).sliderBounds.toFloat();
+    const auto value = (float) getValue();
+    const auto dir = direction();
+    const auto overlap = value > 0.0f ? topOverlap : 0.0f;
+
+    g.setColour (ringColour);
+    fillArc (g, ring, -arcExtent, arcExtent);
+
+    g.setColour (accentColour);
+
+    if (dir == both || dir == right)
+        fillArc (g, ring, -overlap, value * arcExtent);
+
+    if (dir == both || dir == left)
+        fillArc (g, ring, value * -arcExtent, overlap);
+}
+
+juce::Slider::SliderLayout DRPitchSlider::getSliderLayout (juce::Slider&)
+{
+    // Concentric with the pitch knob above, which has the same bounds.
+    return knobLayout ((float) getWidth(), (float) getHeight());
+}
+
+void DRPitchSlider::parameterValueChanged (int, float)
+{
+    repaintRequest.request();
+}
+
+void DRPitchSlider::parameterGestureChanged (int, bool)
+{
+    repaintRequest.request();
+}

@@ -1,0 +1,35 @@
+#include "editor/PitchSlider.h"
+
+#include "engine/DRPitchTables.h"
+
+#include <cmath>
+
+PitchSlider::PitchSlider (const juce::String& labelText, juce::RangedAudioParameter& pitchModeParameter)
+    : DRSlider (labelText),
+      pitchMode (pitchModeParameter)
+{
+    pitchMode.addListener (this);
+}
+
+PitchSlider::~PitchSlider()
+{
+    pitchMode.removeListener (this);
+}
+
+double PitchSlider::snapValue (double attemptedValue, juce::Slider::DragMode)
+{
+    const auto mode = juce::roundToInt (pitchMode.convertFrom0to1 (pitchMode.getValue()));
+    const auto& steps = DRPitchTables::get().ratios[(size_t) mode];
+    const auto m = (double) steps.size() - 1.0;
+    return std::floor ((attemptedValue + 1.0) * 0.5 * m) / m * 2.0 - 1.0;
+}
+
+void PitchSlider::parameterValueChanged (int, float)
+{
+    // The value text names the step of the mode, so it changes with the mode.
+    repaintRequest.request();
+}
+
+void PitchSlider::parameterGestureChanged (int, bool)
+{
+}
