@@ -1,4 +1,4 @@
-#include "TestWavFiles.h"
+#include "TestAudioFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "StereoSource.h"
-#include "TestWavFiles.h"
+#include "TestAudioFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +48,33 @@ TEST_F (StereoSource, AMonoFilePlaysOnBothSidesAndSilenceFollowsItsEnd)
     for (int i = 150; i < 200; ++i)
         for (int channel = 0; channel < 2; ++channel)
             ASSERT_EQ (buffer.getSample (channel, i), 0.0f) << channel << " " << i;
+}
+
+TEST (FileSource, ReadsWavAiffAndFlac)
+{
+    juce::WavAudioFormat wav;
+    juce::AiffAudioFormat aiff;
+    juce::FlacAudioFormat flac;
+    const auto sideOf = [] (int channel, int index) { return (channel == 0 ? 0.5f : -0.25f) * std::sin ((float) index * 0.02f); };
+
+    for (juce::AudioFormat* format : std::initializer_list<juce::AudioFormat*> { &wav, &aiff, &flac })
+    {
+        SCOPED_TRACE (format->getFormatName());
+        juce::TemporaryFile temporary (format->getFileExtensions()[0]);
+        testwav::write (*format, temporary.getFile(), 2, 500, 44100.0, sideOf);
+
+        auto opened = render::openFileSource (temporary.getFile());
+        ASSERT_TRUE (std::holds_alternative<std::unique_ptr<render::StereoSource>> (opened)) << std::get<juce::String> (opened);
+        auto& source = *std::get<std::unique_ptr<render::StereoSource>> (opened);
+        EXPECT_EQ (source.getSampleRate(), 44100.0);
+        ASSERT_EQ (source.getLengthInSamples(), 500);
+
+        juce::AudioBuffer<float> buffer (2, 500);
+        ASSERT_TRUE (source.read (buffer, 0, 0, 500));
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < 500; i += 7)
+                ASSERT_NEAR (buffer.getSample (channel, i), sideOf (channel, i), 1.0e-5f) << channel << " " << i;
+    }
 }
 
 TEST_F (StereoSource, RefusesWhatItCannotPlayAndSaysWhy)

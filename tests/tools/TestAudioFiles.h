@@ -4,11 +4,14 @@
 
 #include <functional>
 
-// WAV files for the tests: written from a sample function, read back whole.
+// Audio files for the tests: written from a sample function, read back whole.
 namespace testwav
 {
-// Writes a 24-bit WAV whose sample (channel, index) is sampleAt (channel, index).
+// Writes a 24-bit file whose sample (channel, index) is sampleAt (channel, index), as WAV
+// unless another format is given.
 void write (const juce::File& file, int channels, int length, double sampleRate,
+            const std::function<float (int channel, int index)>& sampleAt);
+void write (juce::AudioFormat& format, const juce::File& file, int channels, int length, double sampleRate,
             const std::function<float (int channel, int index)>& sampleAt);
 
 struct Contents
@@ -18,6 +21,6 @@ struct Contents
     unsigned int bitsPerSample = 0;
 };
 
-// The whole file; no channels when it cannot be read.
+// The whole of a WAV file; no channels when it cannot be read.
 Contents read (const juce::File& file);
 } // namespace testwav

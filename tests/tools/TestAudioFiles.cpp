@@ -1,10 +1,17 @@
-#include "TestWavFiles.h"
+#include "TestAudioFiles.h"
 
 #include <gtest/gtest.h>
 
 namespace testwav
 {
 void write (const juce::File& file, int channels, int length, double sampleRate,
+            const std::function<float (int, int)>& sampleAt)
+{
+    juce::WavAudioFormat wav;
+    write (wav, file, channels, length, sampleRate, sampleAt);
+}
+
+void write (juce::AudioFormat& format, const juce::File& file, int channels, int length, double sampleRate,
             const std::function<float (int, int)>& sampleAt)
 {
     juce::AudioBuffer<float> buffer (channels, length);
@@ -16,10 +23,9 @@ void write (const juce::File& file, int channels, int length, double sampleRate,
     auto stream = std::make_unique<juce::FileOutputStream> (file);
     ASSERT_TRUE (stream->openedOk()) << file.getFullPathName();
 
-    juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatWriter> writer (
-        wav.createWriterFor (stream.get(), sampleRate, (unsigned int) channels, 24, {}, 0));
-    ASSERT_NE (writer, nullptr);
+        format.createWriterFor (stream.get(), sampleRate, (unsigned int) channels, 24, {}, 0));
+    ASSERT_NE (writer, nullptr) << format.getFormatName();
     stream.release();
     ASSERT_TRUE (writer->writeFromAudioSampleBuffer (buffer, 0, length));
 }
