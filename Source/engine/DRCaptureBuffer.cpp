@@ -1,9 +1,33 @@
 #include "engine/DRCaptureBuffer.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr int recordRampSamples = 512;
+
+// What is recorded above full scale is bent softly towards twice full scale. With strong
+// feedback the loop through the grains has no bound of its own; this gives it one, and
+// leaves everything at or below full scale untouched.
+constexpr float recordCeiling = 2.0f;
+
+void limitAboveFullScale (juce::AudioBuffer<float>& block, int numSamples)
+{
+    for (int channel = 0; channel < block.getNumChannels(); ++channel)
+    {
+        auto* data = block.getWritePointer (channel);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float magnitude = std::abs (data[i]);
+            if (magnitude > 1.0f)
+            {
+                const float bent = 1.0f + (recordCeiling - 1.0f) * std::tanh ((magnitude - 1.0f) / (recordCeiling - 1.0f));
+                data[i] = std::copysign (bent, data[i]);
+            }
+        }
+    }
 }
+} // namespace
 
 void DRCaptureBuffer::prepare (double newSampleRate, int blockSize)
 {
@@ -43,6 +67,7 @@ void DRCaptureBuffer::write (const juce::AudioBuffer<float>& block)
     scratch.makeCopyOf (block, true);
     const int n = scratch.getNumSamples();
     recordGain.applyGain (scratch, n);
+    limitAboveFullScale (scratch, n);
 
     const int length = buffer.getNumSamples();
     int done = 0;
@@ -56,4 +81,40 @@ void DRCaptureBuffer::write (const juce::AudioBuffer<float>& block)
         done += chunk;
         writePosition = (writePosition + chunk) % length;
     }
+}
+
+juce::String DRCaptureBuffer::toBase64Wav() const
+{
+    return DRCaptureWav::encode (buffer, sampleRate);
+}
+
+void DRCaptureBuffer::loadFromBase64Wav (const juce::String& text)
+{
+    auto decoded = DRCaptureWav::decode (text);
+    install (decoded);
+}
+
+void DRCaptureBuffer::install (DRCaptureWav::Decoded& decoded)
+{
+    switch (decoded.outcome)
+    {
+        case DRCaptureWav::Outcome::notBase64:  buffer.clear(); break;
+        case DRCaptureWav::Outcome::unreadable: break;
+        case DRCaptureWav::Outcome::decoded:
+            std::swap (buffer, decoded.samples);
+            setWritePositionWrapped (writePosition);
+            break;
+    }
+}
+
+void DRCaptureBuffer::setWritePositionWrapped (juce::int64 position)
+{
+    const auto length = (juce::int64) buffer.getNumSamples();
+    if (length == 0)
+    {
+        writePosition = 0;
+        return;
+    }
+    position %= length;
+    writePosition = (int) (position < 0 ? position + length : position);
 }

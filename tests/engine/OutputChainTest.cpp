@@ -177,3 +177,33 @@ TEST_F (OutputChain, StableAcrossSampleRates)
         EXPECT_LT (peak, 4.0f);
     }
 }
+
+TEST_F (OutputChain, RecordingIsUntouchedUpToFullScaleAndBoundedAbove)
+{
+    prepare();
+    engine.feedback = 0.0f;
+    processSineBlocks (40);
+
+    juce::AudioBuffer<float> input (2, 512);
+    for (int i = 0; i < 512; ++i)
+    {
+        const float ramp = -3.0f + 6.0f * (float) i / 511.0f;
+        input.setSample (0, i, ramp);
+        input.setSample (1, i, -ramp);
+    }
+    const auto recorded = recordedBy (input);
+
+    float previous = -10.0f;
+    for (int i = 0; i < 512; ++i)
+    {
+        const float in = input.getSample (0, i), out = recorded.getSample (0, i);
+        if (std::abs (in) <= 1.0f)
+        {
+            EXPECT_EQ (out, in);
+        }
+        EXPECT_LT (std::abs (out), 2.0f);
+        EXPECT_GT (out, previous); // still rising: bent, never folded back
+        EXPECT_EQ (recorded.getSample (1, i), -out);
+        previous = out;
+    }
+}
