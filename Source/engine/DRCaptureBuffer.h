@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/DRCaptureWav.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <atomic>
@@ -19,6 +21,21 @@ public:
     bool applyFreezeSetPoint();
 
     bool isRecording() const { return ! (appliedFrozen && ! recordGain.isSmoothing()); }
+
+    // The ring as a WAV image in the framework's base-64 text, at the capture's sample rate.
+    juce::String toBase64Wav() const;
+
+    // Replaces the ring from such text. Text that is not base-64 clears the ring (its length
+    // kept); text that is not a usable WAV leaves the ring as it is.
+    void loadFromBase64Wav (const juce::String& text);
+
+    // The second half of loadFromBase64Wav, for callers that decode first, away from the
+    // audio thread, and install the result while no block is being processed. Cheap: the
+    // samples are swapped in, and the old ones leave with `decoded`.
+    void install (DRCaptureWav::Decoded& decoded);
+
+    // Brings a stored write position into the ring by wrapping it around.
+    void setWritePositionWrapped (juce::int64 position);
 
     double sampleRate = 0.0;
     juce::AudioBuffer<float> buffer;

@@ -47,5 +47,7 @@ public:
     int editorWidth = 550;
 
 private:
+    bool isFreezeOn() const;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DRProcessor)
 };

@@ -1,4 +1,21 @@
 #include "shell/DRProcessor.h"
+#include "shell/ParameterIDs.h"
+
+namespace
+{
+juce::XmlElement* firstChildNamedIgnoringCase (const juce::XmlElement& parent, const juce::String& name)
+{
+    for (auto* child : parent.getChildIterator())
+        if (child->getTagName().equalsIgnoreCase (name))
+            return child;
+    return nullptr;
+}
+} // namespace
+
+bool DRProcessor::isFreezeOn() const
+{
+    return parameters.getParameter (ParameterIDs::freeze.toString())->getValue() > 0.5f;
+}
 
 void DRProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
@@ -9,6 +26,27 @@ void DRProcessor::getStateInformation (juce::MemoryBlock& destData)
     root.setAttribute ("stateTag", parameterXml->getTagName());
     root.setAttribute ("editorWidth", editorWidth);
     root.addChildElement (parameterXml);
+
+    if (isFreezeOn())
+    {
+        auto& capture = engine->capture;
+
+        // Copied while no block runs: within the freeze fade the audio thread still writes the
+        // ring. Sized beforehand so that the audio thread waits for a copy, not an allocation.
+        juce::AudioBuffer<float> ring (2, juce::jmax (1, capture.buffer.getNumSamples()));
+        int position;
+        double rate;
+        {
+            const juce::ScopedLock noBlockRuns (getCallbackLock());
+            ring.makeCopyOf (capture.buffer, true);
+            position = capture.writePosition;
+            rate = capture.sampleRate;
+        }
+
+        auto* audio = root.createNewChildElement ("audio");
+        audio->setAttribute ("position", position);
+        audio->addTextElement (DRCaptureWav::encode (ring, rate));
+    }
 
     copyXmlToBinary (root, destData);
 }
@@ -25,12 +63,23 @@ void DRProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (tag.isEmpty())
         return;
 
-    for (auto* child : root->getChildIterator())
+    const auto* parameterXml = firstChildNamedIgnoringCase (*root, tag);
+    if (parameterXml == nullptr)
+        return;
+
+    parameters.replaceState (juce::ValueTree::fromXml (*parameterXml));
+
+    const auto* audio = firstChildNamedIgnoringCase (*root, "audio");
+    if (audio == nullptr || ! isFreezeOn())
+        return;
+
+    // Decoded here, on the caller's thread; only the swap happens while blocks are held off.
+    auto decoded = DRCaptureWav::decode (audio->getAllSubText());
+    const auto position = audio->getStringAttribute ("position", "0").getLargeIntValue();
     {
-        if (child->getTagName().equalsIgnoreCase (tag))
-        {
-            parameters.replaceState (juce::ValueTree::fromXml (*child));
-            return;
-        }
+        const juce::ScopedLock noBlockRuns (getCallbackLock());
+        engine->capture.install (decoded);
+        engine->capture.setWritePositionWrapped (position);
     }
+    // The previous ring, if it was replaced, is freed here, outside the lock.
 }

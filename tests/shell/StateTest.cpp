@@ -1,0 +1,356 @@
+#include "shell/DRProcessor.h"
+#include "shell/ParameterIDs.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+juce::MemoryBlock bytesOf (const juce::XmlElement& xml)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (xml, block);
+    return block;
+}
+
+// A WAV image of the given channels in the framework's base-64 text.
+juce::String wavText (const juce::AudioBuffer<float>& samples, int bits = 24, double rate = 48000.0)
+{
+    juce::MemoryBlock image;
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            wav.createWriterFor (new juce::MemoryOutputStream (image, false), rate, (unsigned int) samples.getNumChannels(), bits, {}, 0));
+        writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples());
+    }
+    return image.toBase64Encoding();
+}
+
+class State : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        processor.prepareToPlay (rate, block);
+        processor.engine->seedRandom (5);
+    }
+
+    void setReal (DRProcessor& p, const juce::Identifier& id, float value)
+    {
+        auto* parameter = p.parameters.getParameter (id.toString());
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+
+    void runNoise (DRProcessor& p, double seconds)
+    {
+        juce::AudioBuffer<float> buffer (2, block);
+        juce::MidiBuffer midi;
+        for (int b = 0; b < (int) (seconds * rate) / block; ++b)
+        {
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < block; ++i)
+                    buffer.setSample (c, i, 0.5f * (2.0f * noise.nextFloat() - 1.0f));
+            p.processBlock (buffer, midi);
+        }
+    }
+
+    // A processor whose capture holds a second of noise, frozen.
+    void freezeWithNoise()
+    {
+        runNoise (processor, 1.5);
+        setReal (processor, ParameterIDs::freeze, 1.0f);
+        runNoise (processor, 0.1);
+    }
+
+    std::unique_ptr<juce::XmlElement> savedXml (DRProcessor& p)
+    {
+        juce::MemoryBlock block;
+        p.getStateInformation (block);
+        return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    }
+
+    // A valid frozen state with its "audio" element's text and position replaced.
+    juce::MemoryBlock stateWithAudio (const juce::String& text, const juce::String& position = "100")
+    {
+        auto xml = savedXml (processor);
+        auto* params = xml->getChildElement (0);
+        for (auto* p : params->getChildIterator())
+            if (p->getStringAttribute ("id") == "Freeze")
+                p->setAttribute ("value", 1.0);
+        xml->deleteAllChildElementsWithTagName ("audio");
+        auto* audio = xml->createNewChildElement ("audio");
+        if (position.isNotEmpty())
+            audio->setAttribute ("position", position);
+        audio->addTextElement (text);
+        return bytesOf (*xml);
+    }
+
+    const double rate = 48000.0;
+    const int block = 512;
+    juce::Random noise { 9 };
+    juce::ScopedJuceInitialiser_GUI juce;
+    DRProcessor processor;
+};
+} // namespace
+
+TEST_F (State, ByteFormHasItsLengthFieldAndTrailingZero)
+{
+    juce::MemoryBlock bytes;
+    processor.getStateInformation (bytes);
+    ASSERT_GT (bytes.getSize(), 9u);
+
+    const auto* data = static_cast<const unsigned char*> (bytes.getData());
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (data), 0x21324356u);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (data + 4), (juce::uint32) bytes.getSize() - 9);
+    EXPECT_EQ (data[bytes.getSize() - 1], 0);
+
+    const juce::String text (juce::CharPointer_UTF8 ((const char*) data + 8), bytes.getSize() - 9);
+    EXPECT_TRUE (text.startsWith ("<?xml"));
+    EXPECT_FALSE (text.containsChar ('\n'));
+}
+
+TEST_F (State, AudioIsSavedOnlyWhileFrozen)
+{
+    auto xml = savedXml (processor);
+    EXPECT_EQ (xml->getTagName(), "state");
+    EXPECT_EQ (xml->getStringAttribute ("stateTag"), "Drissel");
+    EXPECT_EQ (xml->getIntAttribute ("editorWidth"), 550);
+    EXPECT_EQ (xml->getNumChildElements(), 1);
+    EXPECT_EQ (xml->getChildByName ("audio"), nullptr);
+
+    freezeWithNoise();
+    xml = savedXml (processor);
+    ASSERT_EQ (xml->getNumChildElements(), 2);
+    EXPECT_EQ (xml->getChildElement (0)->getTagName(), "Drissel");
+    EXPECT_EQ (xml->getChildElement (1)->getTagName(), "audio");
+    EXPECT_EQ (xml->getChildElement (1)->getIntAttribute ("position"), processor.engine->capture.writePosition);
+}
+
+TEST_F (State, FrozenStateComesBackSampleForSampleInAFreshInstance)
+{
+    setReal (processor, ParameterIDs::size, 700.0f);
+    setReal (processor, ParameterIDs::pitchMode, 4.0f);
+    processor.editorWidth = 800;
+    freezeWithNoise();
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+
+    DRProcessor restored;
+    restored.prepareToPlay (rate, block);
+    restored.setStateInformation (saved.getData(), (int) saved.getSize());
+
+    EXPECT_EQ (restored.editorWidth, 800);
+    for (auto* p : processor.getParameters())
+        EXPECT_EQ (restored.getParameters()[p->getParameterIndex()]->getValue(), p->getValue());
+
+    const auto& original = processor.engine->capture;
+    const auto& copy = restored.engine->capture;
+    EXPECT_EQ (copy.writePosition, original.writePosition);
+    ASSERT_EQ (copy.buffer.getNumSamples(), original.buffer.getNumSamples());
+    ASSERT_EQ (copy.buffer.getNumChannels(), 2);
+    float worst = 0.0f;
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < original.buffer.getNumSamples(); ++i)
+            worst = juce::jmax (worst, std::abs (copy.buffer.getSample (c, i) - original.buffer.getSample (c, i)));
+    EXPECT_LE (worst, 1.0f / 8388608.0f); // one step of 24 bits
+
+    // Restored and saved again: the same bytes.
+    juce::MemoryBlock again;
+    restored.getStateInformation (again);
+    juce::MemoryBlock onceMore;
+    DRProcessor third;
+    third.prepareToPlay (rate, block);
+    third.setStateInformation (again.getData(), (int) again.getSize());
+    third.getStateInformation (onceMore);
+    auto describe = [] (const juce::MemoryBlock& b)
+    {
+        auto xml = juce::AudioProcessor::getXmlFromBinary (b.getData(), (int) b.getSize());
+        auto* audio = xml->getChildByName ("audio");
+        const auto text = audio->getAllSubText();
+        audio->deleteAllTextElements();
+        return xml->toString (juce::XmlElement::TextFormat().singleLine()) + " audio chars " + juce::String (text.length()) + " hash " + juce::String (text.hashCode64());
+    };
+    EXPECT_TRUE (saved == again) << describe (saved) << "\n" << describe (again);
+    EXPECT_TRUE (again == onceMore) << describe (again) << "\n" << describe (onceMore);
+}
+
+TEST_F (State, ParameterElementIsFoundByItsTagIgnoringCase)
+{
+    juce::XmlElement root ("whatever");
+    root.setAttribute ("stateTag", "MyTag");
+    root.setAttribute ("editorWidth", 600);
+    root.createNewChildElement ("other");
+    auto* params = root.createNewChildElement ("MYTAG");
+    auto* size = params->createNewChildElement ("PARAM");
+    size->setAttribute ("id", "Size");
+    size->setAttribute ("value", 900.0);
+    auto* later = root.createNewChildElement ("mytag");
+    auto* ignored = later->createNewChildElement ("PARAM");
+    ignored->setAttribute ("id", "Size");
+    ignored->setAttribute ("value", 40.0);
+
+    const auto bytes = bytesOf (root);
+    processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
+    EXPECT_EQ (processor.editorWidth, 600);
+    EXPECT_NEAR (processor.engine->grainSizeMs.load(), 900.0f, 0.01f);
+}
+
+TEST_F (State, DamagedBytesChangeNothing)
+{
+    processor.editorWidth = 640;
+    juce::MemoryBlock valid;
+    processor.getStateInformation (valid);
+
+    auto withLength = [&] (juce::uint32 length)
+    {
+        juce::MemoryBlock b (valid);
+        static_cast<juce::uint32*> (b.getData())[1] = juce::ByteOrder::swapIfBigEndian (length);
+        return b;
+    };
+    juce::MemoryBlock wrongMagic (valid);
+    static_cast<char*> (wrongMagic.getData())[0] ^= 1;
+    juce::MemoryBlock notXml (valid);
+    static_cast<char*> (notXml.getData())[8] = '#';
+
+    processor.editorWidth = 300;
+    const juce::MemoryBlock cases[] = { juce::MemoryBlock (valid.getData(), 8), wrongMagic, withLength (0),
+                                        withLength (0x80000000u), notXml, juce::MemoryBlock() };
+    for (const auto& bytes : cases)
+    {
+        processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
+        EXPECT_EQ (processor.editorWidth, 300);
+    }
+    processor.setStateInformation (nullptr, 0);
+    EXPECT_EQ (processor.editorWidth, 300);
+}
+
+TEST_F (State, EditorWidthAndTagRules)
+{
+    struct Case { const char* attributes; int width; bool parametersRestored; };
+    const Case cases[] = {
+        { "stateTag=\"Drissel\"", 550, true },
+        { "stateTag=\"Drissel\" editorWidth=\"abc\"", 0, true },
+        { "stateTag=\"Drissel\" editorWidth=\"777px\"", 777, true },
+        { "editorWidth=\"700\"", 700, false },
+        { "stateTag=\"\" editorWidth=\"710\"", 710, false },
+        { "stateTag=\"Missing\" editorWidth=\"720\"", 720, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.attributes);
+        setReal (processor, ParameterIDs::size, 100.0f);
+        const auto text = juce::String ("<state ") + c.attributes
+                        + "><Drissel><PARAM id=\"Size\" value=\"600\"/></Drissel></state>";
+        const auto bytes = bytesOf (*juce::parseXML (text));
+        processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
+        EXPECT_EQ (processor.editorWidth, c.width);
+        EXPECT_NEAR (processor.engine->grainSizeMs.load(), c.parametersRestored ? 600.0f : 100.0f, 0.01f);
+    }
+}
+
+TEST_F (State, AudioRules)
+{
+    freezeWithNoise();
+    auto& capture = processor.engine->capture;
+    const int length = capture.buffer.getNumSamples();
+
+    juce::AudioBuffer<float> mono (1, length);
+    for (int i = 0; i < length; ++i)
+        mono.setSample (0, i, (float) (i % 200) / 400.0f);
+
+    juce::AudioBuffer<float> hostile (2, 1000);
+    hostile.clear();
+    hostile.setSample (0, 10, std::numeric_limits<float>::quiet_NaN());
+    hostile.setSample (1, 20, std::numeric_limits<float>::infinity());
+    hostile.setSample (0, 30, 0.25f);
+
+    juce::AudioBuffer<float> empty (2, 0);
+
+    struct Case { const char* name; juce::String text; juce::String position; int expectedLength; int expectedPosition; };
+    const Case cases[] = {
+        { "no full stop clears, length kept", "AAAA", "100", length, 100 },
+        { "negative byte count", "-5.AAAA", "7", length, 7 },
+        { "enormous byte count", "99999999999.AAAA", "8", length, 8 },
+        { "not a WAV leaves the ring", "12.ABCDEFGHIJKLMNOP", "9", length, 9 },
+        { "missing position gives 0", "AAAA", "", length, 0 },
+        { "position beyond the ring wraps", "AAAA", juce::String (length + 5), length, 5 },
+        { "negative position wraps", "AAAA", "-1", length, length - 1 },
+        { "empty WAV is refused", wavText (empty), "3", length, 3 },
+        { "mono fills both channels", wavText (mono), "11", length, 11 },
+        { "non-finite samples become silence", wavText (hostile, 32), "12", 1000, 12 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto before = capture.buffer.getSample (0, 30);
+        const auto bytes = stateWithAudio (c.text, c.position);
+        processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
+
+        EXPECT_EQ (capture.buffer.getNumChannels(), 2);
+        EXPECT_EQ (capture.buffer.getNumSamples(), c.expectedLength);
+        EXPECT_EQ (capture.writePosition, c.expectedPosition);
+
+        const juce::String name (c.name);
+        if (name.startsWith ("no full stop"))
+        {
+            EXPECT_EQ (capture.buffer.getMagnitude (0, length), 0.0f);
+        }
+        if (name.startsWith ("not a WAV") || name.startsWith ("empty"))
+        {
+            EXPECT_EQ (capture.buffer.getSample (0, 30), before);
+        }
+        if (name.startsWith ("mono"))
+            for (int i : { 0, 150, length - 1 })
+            {
+                EXPECT_NEAR (capture.buffer.getSample (0, i), mono.getSample (0, i), 1.0e-6f);
+                EXPECT_NEAR (capture.buffer.getSample (1, i), mono.getSample (0, i), 1.0e-6f);
+            }
+        if (name.startsWith ("non-finite"))
+        {
+            EXPECT_EQ (capture.buffer.getSample (0, 10), 0.0f);
+            EXPECT_EQ (capture.buffer.getSample (1, 20), 0.0f);
+            EXPECT_EQ (capture.buffer.getSample (0, 30), 0.25f);
+        }
+
+        // Whatever came in, the plug-in keeps working.
+        runNoise (processor, 0.05);
+    }
+}
+
+TEST_F (State, AudioIsIgnoredWhenFreezeIsRestoredOff)
+{
+    freezeWithNoise();
+    juce::MemoryBlock frozen;
+    processor.getStateInformation (frozen);
+    auto xml = juce::AudioProcessor::getXmlFromBinary (frozen.getData(), (int) frozen.getSize());
+    for (auto* p : xml->getChildElement (0)->getChildIterator())
+        if (p->getStringAttribute ("id") == "Freeze")
+            p->setAttribute ("value", 0.0);
+    xml->getChildByName ("audio")->setAttribute ("position", 4);
+
+    DRProcessor other;
+    other.prepareToPlay (rate, block);
+    runNoise (other, 0.2);
+    const int position = other.engine->capture.writePosition;
+    const auto bytes = bytesOf (*xml);
+    other.setStateInformation (bytes.getData(), (int) bytes.getSize());
+    EXPECT_EQ (other.engine->capture.writePosition, position);
+    EXPECT_FALSE (other.engine->capture.frozen.load());
+}
+
+TEST_F (State, FrozenWithoutAudioKeepsTheCapture)
+{
+    runNoise (processor, 0.3);
+    const auto sample = processor.engine->capture.buffer.getSample (0, 1000);
+    const int position = processor.engine->capture.writePosition;
+
+    const auto text = juce::String ("<state stateTag=\"Drissel\"><Drissel><PARAM id=\"Freeze\" value=\"1\"/></Drissel></state>");
+    const auto bytes = bytesOf (*juce::parseXML (text));
+    processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
+    EXPECT_TRUE (processor.engine->capture.frozen.load());
+    EXPECT_EQ (processor.engine->capture.buffer.getSample (0, 1000), sample);
+    EXPECT_EQ (processor.engine->capture.writePosition, position);
+}
