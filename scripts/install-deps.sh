@@ -16,6 +16,10 @@ packages=(
   lv2-dev
 )
 
+# Scripts with needs of their own (the fuzzer's clang) name them here.
+read -ra extra <<< "${DRISSEL_EXTRA_PACKAGES:-}"
+packages+=("${extra[@]}")
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
