@@ -67,7 +67,7 @@ void DRResamplerManager::prepare (double sampleRate, int blockSize)
     activeMixers.clear();
 
     // An empty request, only to let the resamplers settle on their prepared ratio (see below).
-    mixBuffer.setSize (2, juce::jmax (1, blockSize), true, false, true);
+    mixBuffer.setSize (2, juce::jmax (1, blockSize), false, false, true);
     const juce::AudioSourceChannelInfo noSamples (&mixBuffer, 0, 0);
 
     for (auto& group : freeMixers)
@@ -94,7 +94,7 @@ void DRResamplerManager::prepare (double sampleRate, int blockSize)
         resampler.setResamplingRatio (group->ratio);
     }
 
-    mixBuffer.setSize (2, blockSize, true, false, true);
+    mixBuffer.setSize (2, blockSize, false, false, true);
 }
 
 bool DRResamplerManager::addVoice (DRPlayhead* voice, float ratio)
@@ -159,7 +159,10 @@ void DRResamplerManager::releaseEmptyMixers()
 
 void DRResamplerManager::render (juce::AudioBuffer<float>& grainBuffer, int numSamples)
 {
-    mixBuffer.setSize (2, numSamples, true, false, true);
+    // The buffer stays at its prepared size and only its first numSamples are used: shrinking it
+    // for a short block and growing it again for the next would reallocate.
+    if (numSamples > mixBuffer.getNumSamples())
+        mixBuffer.setSize (2, numSamples, false, false, true);
 
     const juce::AudioSourceChannelInfo info (&mixBuffer, 0, numSamples);
 

@@ -53,11 +53,13 @@ protected:
 
 TEST_F (CaptureBuffer, ABlockCrossingTheEndContinuesAtTheStart)
 {
+    // Every frame different, and within full scale so that it is recorded unchanged.
+    const auto frame = [] (int i) { return (float) (i + 1) / 1024.0f; };
     juce::AudioBuffer<float> block (2, 512);
     for (int i = 0; i < 512; ++i)
     {
-        block.setSample (0, i, (float) (i + 1));
-        block.setSample (1, i, -(float) (i + 1));
+        block.setSample (0, i, frame (i));
+        block.setSample (1, i, -frame (i));
     }
     markRecording();
     capture.writePosition = length - 100;
@@ -67,8 +69,8 @@ TEST_F (CaptureBuffer, ABlockCrossingTheEndContinuesAtTheStart)
     for (int i = 0; i < 512; ++i)
     {
         const int index = (length - 100 + i) % length;
-        ASSERT_EQ (capture.buffer.getSample (0, index), (float) (i + 1)) << i;
-        ASSERT_EQ (capture.buffer.getSample (1, index), -(float) (i + 1)) << i;
+        ASSERT_EQ (capture.buffer.getSample (0, index), frame (i)) << i;
+        ASSERT_EQ (capture.buffer.getSample (1, index), -frame (i)) << i;
     }
     EXPECT_EQ (capture.buffer.getSample (0, 412), 9.0f) << "nothing beyond the block";
     EXPECT_EQ (capture.writePosition, 412);

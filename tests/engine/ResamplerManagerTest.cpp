@@ -273,6 +273,21 @@ TEST_F (ResamplingGroups, AGroupPullsItsRatioTimesTheBlockFromEachVoice)
     }
 }
 
+TEST_F (ResamplingGroups, ShortBlocksKeepTheMixBufferInPlace)
+{
+    manager.addVoice (voice (0), 1.0f);
+    manager.addVoice (voice (1), 4.0f);
+    const float* storage = manager.mixBuffer.getReadPointer (0);
+
+    juce::AudioBuffer<float> grains (2, blockSize);
+    for (const int n : { blockSize, 188, 1, blockSize, 300, blockSize })
+    {
+        grains.clear();
+        manager.render (grains, n);
+        EXPECT_EQ (manager.mixBuffer.getReadPointer (0), storage) << "after a block of " << n;
+    }
+}
+
 TEST_F (ResamplingGroups, AfterPrepareNoGroupIsActive)
 {
     manager.addVoice (voice (0), 1.0f);
