@@ -303,3 +303,28 @@ TEST_F (GrainVoice, LevelIsTheUnpannedPeakOfBothChannels)
         EXPECT_GT (out.getMagnitude (1 - c.silencedChannel, 0, 512), 0.2f);
     }
 }
+
+TEST_F (GrainVoice, PrepareStartsTheLoopAgainOpenAndCentred)
+{
+    fillCapture (1.0f, 1.0f);
+    startLoop (loopStart, 20000, loopStart + 5000);
+    voice.gate.setCurrentAndTargetValue (0.0f);
+    voice.pan.setCurrentAndTargetValue (1.0f);
+    voice.regroupPending = true;
+    voice.randomPitch = true;
+    voice.currentRatio = voice.targetRatio = 2.0f;
+    play (4 * 512, 512);
+
+    voice.prepare (sampleRate);
+
+    EXPECT_EQ (voice.position, loopStart);
+    EXPECT_FALSE (voice.regroupPending);
+    EXPECT_FALSE (voice.randomPitch);
+    EXPECT_EQ (voice.currentRatio, 2.0f) << "the ratio is the scheduler's to set";
+
+    // Past the edge fade the right channel, which the hard-right pan left alone, is at full
+    // level at once: the gate is open. The left one glides back from the old pan to the centre.
+    const auto out = play (6 * 512, 512);
+    EXPECT_FLOAT_EQ (out.getSample (1, 600), 1.0f);
+    EXPECT_FLOAT_EQ (out.getSample (0, 6 * 512 - 1), 1.0f);
+}
