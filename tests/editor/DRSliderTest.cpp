@@ -159,6 +159,20 @@ TEST_F (LargeKnob, PointerFollowsTheValueFromSevenToFiveOClock)
     }
 }
 
+TEST_F (LargeKnob, DrawsFromItsOwnBoundsWhateverTheSliderPasses)
+{
+    knob.setValue (0.7);
+    const auto rotary = knob.getRotaryParameters();
+    juce::Image direct (juce::Image::ARGB, 266, 200, true);
+    {
+        juce::Graphics g (direct);
+        knob.drawRotarySlider (g, 3, 4, 10, 10, (float) knob.valueToProportionOfLength (knob.getValue()),
+                               rotary.startAngleRadians, rotary.endAngleRadians, knob);
+    }
+
+    EXPECT_TRUE (samePixels (direct, render (knob)));
+}
+
 TEST_F (Knob, ShowsItsLabelAtSixtyPercentOfTheTextAreaAlongTheBottom)
 {
     EXPECT_TRUE (showsText ("size"));
