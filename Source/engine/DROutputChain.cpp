@@ -49,8 +49,10 @@ void DRGrainEngine::runOutputChain (juce::AudioBuffer<float>& buffer)
 {
     const int n = buffer.getNumSamples();
 
-    filteredBuffer.setSize (2, n, true, false, true);
-    grainBuffer.setSize (2, n, true, false, true);
+    // Nothing in them needs keeping; asking to keep it would make JUCE reallocate whenever a
+    // block is longer than the one before, even within the prepared size.
+    filteredBuffer.setSize (2, n, false, false, true);
+    grainBuffer.setSize (2, n, false, false, true);
     grainBuffer.clear();
 
     resamplerManager.render (grainBuffer, n);
