@@ -68,26 +68,22 @@ void DRPlayhead::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
     panner.process (juce::dsp::ProcessContextReplacing<float> (region));
 }
 
-void DRPlayhead::render (const juce::AudioSourceChannelInfo& info)
+// One stretch of a pass in which nothing changes but the position: no loop boundary, no wrap
+// of the capture. Kept free of divisions by the capture length and of calls, since every
+// playing grain runs through it for every sample.
+template <typename Window>
+void DRPlayhead::renderRun (float* outLeft, float* outRight, const float* inLeft, const float* inRight,
+                            int index, int count, Window&& window)
 {
-    const int captureLength = capture->buffer.getNumSamples();
+    const bool gateMoving = gate.isSmoothing();
+    const float steadyGate = gate.getTargetValue();
+    const int loopEnd = loopStart + loopLength;
 
-    if (captureLength <= 0 || loopLength <= 0)
-    {
-        info.clearActiveBufferRegion();
-        return;
-    }
-
-    const float* inLeft = capture->buffer.getReadPointer (0);
-    const float* inRight = capture->buffer.getReadPointer (1);
-    float* outLeft = info.buffer->getWritePointer (0, info.startSample);
-    float* outRight = info.buffer->getWritePointer (1, info.startSample);
-
-    for (int k = 0; k < info.numSamples; ++k)
+    for (int k = 0; k < count; ++k)
     {
         const int fromStart = position - loopStart;
-        const int toEnd = loopStart + loopLength - position;
-        float w = windowValue ((float) fromStart / (float) loopLength, shape);
+        const int toEnd = loopEnd - position;
+        float w = window ((float) fromStart / (float) loopLength);
 
         // Short linear fades at both ends of every pass, so that the jump from the loop's end
         // back to its start never clicks, whatever the window.
@@ -103,13 +99,50 @@ void DRPlayhead::render (const juce::AudioSourceChannelInfo& info)
             --fadeIn;
         }
 
-        w *= gate.getNextValue();
+        w *= gateMoving ? gate.getNextValue() : steadyGate;
 
-        const int index = position % captureLength;
         outLeft[k] = w * inLeft[index];
         outRight[k] = w * inRight[index];
 
+        index += direction;
         position += direction;
+    }
+}
+
+void DRPlayhead::render (const juce::AudioSourceChannelInfo& info)
+{
+    const int captureLength = capture->buffer.getNumSamples();
+
+    if (captureLength <= 0 || loopLength <= 0)
+    {
+        info.clearActiveBufferRegion();
+        return;
+    }
+
+    const float* inLeft = capture->buffer.getReadPointer (0);
+    const float* inRight = capture->buffer.getReadPointer (1);
+    float* outLeft = info.buffer->getWritePointer (0, info.startSample);
+    float* outRight = info.buffer->getWritePointer (1, info.startSample);
+
+    for (int k = 0; k < info.numSamples;)
+    {
+        // The run ends where the pass ends or where the read index wraps round the capture.
+        const int index = ((position % captureLength) + captureLength) % captureLength;
+        const int toPassEnd = direction > 0 ? loopStart + loopLength - position : position - loopStart + 1;
+        const int toWrap = direction > 0 ? captureLength - index : index + 1;
+        const int count = juce::jmin (info.numSamples - k, juce::jmax (1, toPassEnd), toWrap);
+
+        if (shape == 0)
+            renderRun (outLeft + k, outRight + k, inLeft, inRight, index, count,
+                       [] (float x) { return x > 0.0f && x < 1.0f ? 1.0f : 0.0f; });
+        else if (shape == 3)
+            renderRun (outLeft + k, outRight + k, inLeft, inRight, index, count,
+                       [] (float x) { return x > 0.0f && x < 1.0f ? x : 0.0f; });
+        else
+            renderRun (outLeft + k, outRight + k, inLeft, inRight, index, count,
+                       [table = DRWindow::table (shape == 1 ? 1 : 2)] (float x) { return DRWindow::fromTable (table, x); });
+
+        k += count;
 
         bool passEnded = false;
 
@@ -136,7 +169,7 @@ void DRPlayhead::render (const juce::AudioSourceChannelInfo& info)
         if (passEnded && ! releasing && std::abs (targetRatio - currentRatio) > regroupThreshold)
         {
             regroupPending = true;
-            info.buffer->clear (info.startSample + k, info.numSamples - k);
+            info.buffer->clear (info.startSample + k - 1, info.numSamples - k + 1);
             return;
         }
     }

@@ -30,6 +30,12 @@ public:
     // Whether the capture's writer will come near what this voice reads during the next block.
     bool nearsWriteHead (int numSamples) const;
 
+private:
+    template <typename Window>
+    void renderRun (float* outLeft, float* outRight, const float* inLeft, const float* inRight,
+                    int index, int count, Window&& window);
+
+public:
     DRCaptureBuffer* capture;
     float currentRatio = 1.0f;
     float targetRatio = 1.0f;

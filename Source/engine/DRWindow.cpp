@@ -5,8 +5,7 @@
 
 namespace
 {
-constexpr int tableSteps = 16384;
-constexpr float tableScale = 16383.0f;
+using DRWindow::tableSteps;
 constexpr float pi = 3.1415927f;
 
 // The two shapes that are too costly to evaluate per sample, sampled once at steps of
@@ -39,14 +38,16 @@ const WindowTables& windowTables()
     return tables;
 }
 
-float interpolate (const std::array<float, tableSteps + 1>& table, float x)
-{
-    const float t = x * tableScale;
-    const int i = (int) t;
-    const float a = table[(size_t) i];
-    return a + (table[(size_t) i + 1] - a) * (t - (float) i);
-}
 } // namespace
+
+const float* DRWindow::table (int shape)
+{
+    if (shape == 1)
+        return windowTables().noAttackExpDecay.data();
+    if (shape == 2)
+        return windowTables().smoothedTriangle.data();
+    return nullptr;
+}
 
 float windowValue (float x, int shape)
 {
@@ -62,6 +63,5 @@ float windowValue (float x, int shape)
     if (! (x >= 0.0f && x <= 1.0f))
         return 0.0f;
 
-    const auto& tables = windowTables();
-    return interpolate (shape == 1 ? tables.noAttackExpDecay : tables.smoothedTriangle, x);
+    return DRWindow::fromTable (DRWindow::table (shape == 1 ? 1 : 2), x);
 }
