@@ -10,7 +10,7 @@ juce_add_plugin(Drissel
     VERSION 1.0.0
     PLUGIN_MANUFACTURER_CODE Pwck
     PLUGIN_CODE Drsl
-    FORMATS VST3 LV2 Standalone
+    FORMATS ${DRISSEL_FORMATS}
     IS_SYNTH FALSE
     NEEDS_MIDI_INPUT FALSE
     NEEDS_MIDI_OUTPUT FALSE
@@ -50,7 +50,7 @@ target_link_libraries(Drissel
         juce::juce_audio_utils
         juce::juce_dsp
         # Debian's JUCE compiles its FLAC and Ogg Vorbis codecs against the system libraries
-        PkgConfig::CODECS
+        $<TARGET_NAME_IF_EXISTS:PkgConfig::CODECS>
     PUBLIC
         juce::juce_recommended_config_flags)
 

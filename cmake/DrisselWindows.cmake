@@ -1,0 +1,19 @@
+# The Windows plug-in, cross-built with mingw-w64 (cmake/toolchains/mingw-w64-x86_64.cmake).
+# Only the VST3 format is built; the static image libraries come from
+# scripts/windows-image-libs.sh, handed in through CMAKE_FIND_ROOT_PATH.
+
+# Debian's JUCE compiles its image loaders against system libpng, libjpeg and zlib; here
+# they are static mingw builds, so that no DLL but Windows' own travels with the plug-in.
+set(ZLIB_USE_STATIC_LIBS ON)
+find_package(ZLIB REQUIRED)
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+
+target_include_directories(Drissel BEFORE PRIVATE "${CMAKE_CURRENT_LIST_DIR}/windows/include")
+target_link_libraries(Drissel PRIVATE PNG::PNG JPEG::JPEG ZLIB::ZLIB)
+
+target_compile_definitions(Drissel PUBLIC
+    # Debian's FLAC and Ogg Vorbis codecs are built against system libraries that have no
+    # Windows counterpart here; the plug-in reads and writes WAV only.
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0)
