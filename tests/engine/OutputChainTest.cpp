@@ -207,3 +207,25 @@ TEST_F (OutputChain, RecordingIsUntouchedUpToFullScaleAndBoundedAbove)
         previous = out;
     }
 }
+
+TEST_F (OutputChain, FeedbackScalesTheGrainsByShapeAndGrainCount)
+{
+    prepare();
+    engine.grainCount = 16;
+    engine.feedback = 0.5f;
+    engine.shape = 2;
+    processSineBlocks (40);
+    ASSERT_EQ (engine.activeVoices.size(), 16u);
+
+    // With a silent input the capture records only the fed-back grains: 0.5 x 1.8 / sqrt (16).
+    juce::AudioBuffer<float> silence (2, 512);
+    silence.clear();
+    for (int channel = 0; channel < 2; ++channel)
+        silence.setSample (channel, 0, 0.0f); // a real, not just marked-clear, silent block
+    const auto recorded = recordedBy (silence);
+
+    ASSERT_GT (engine.filteredBuffer.getMagnitude (0, 512), 0.01f);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < 512; ++i)
+            EXPECT_NEAR (recorded.getSample (channel, i), 0.225f * engine.filteredBuffer.getSample (channel, i), 1.0e-6f);
+}

@@ -111,3 +111,30 @@ TEST_F (ProcessorSound, GrainStartsEndsAndRegroupsDoNotClick)
     ASSERT_GT (peak, 0.05f);
     EXPECT_LT (worstCurvature, 4.0f * smoothLimit) << "peak " << peak << " smooth limit " << smoothLimit;
 }
+
+TEST_F (ProcessorSound, DefaultsSoundFiniteAndDifferentFromTheInput)
+{
+    run (2.0, 0.5f, [] (auto&) {});
+
+    float peak = 0.0f, difference = 0.0f;
+    bool finite = true;
+    double inputSample = sample;
+    run (1.0, 0.5f, [&] (juce::AudioBuffer<float>& out)
+    {
+        for (int i = 0; i < out.getNumSamples(); ++i, ++inputSample)
+        {
+            const float in = 0.5f * std::sin (2.0f * juce::MathConstants<float>::pi * frequency * (float) (inputSample / rate));
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                const float x = out.getSample (channel, i);
+                finite = finite && std::isfinite (x);
+                peak = juce::jmax (peak, std::abs (x));
+                difference = juce::jmax (difference, std::abs (x - in));
+            }
+        }
+    });
+
+    EXPECT_TRUE (finite);
+    EXPECT_GT (peak, 0.05f);
+    EXPECT_GT (difference, 0.05f);
+}
