@@ -1,4 +1,5 @@
 #include "shell/DRProcessor.h"
+#include "editor/DREditor.h"
 #include "shell/ParameterIDs.h"
 
 DRProcessor::DRProcessor()
@@ -43,7 +44,7 @@ bool DRProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* DRProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new DREditor (*this);
 }
 
 bool DRProcessor::hasEditor() const { return true; }

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "editor/DRAbout.h"
+#include "editor/DRGrainCountSliderLAF.h"
+#include "editor/DRGrains.h"
+#include "editor/DRMessageThreadCall.h"
+#include "editor/DRPitchComboBox.h"
+#include "editor/DRPitchDirectionToggle.h"
+#include "editor/DRPitchSlider.h"
+#include "editor/DRPitchTypeMenuOverlay.h"
+#include "editor/DRSlider.h"
+#include "shell/DRProcessor.h"
+#include "shell/ParameterIDs.h"
+
+#include <memory>
+
+// The plug-in window. Every control that stands for a parameter is bound to it by an
+// attachment; the pitch-mode box and the direction toggle are not, so the editor writes their
+// parameters itself and follows them with its own listener. The window scales as one picture
+// at a fixed aspect ratio, and its width is kept in the processor for the next window and the
+// saved state.
+class DREditor : public juce::AudioProcessorEditor,
+                 public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    explicit DREditor (DRProcessor&);
+    ~DREditor() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    // Called on whichever thread changed the parameter; what it shows changes on the message thread.
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    // Width divided by height: the float nearest to 550 / 525.
+    static constexpr float aspectRatio = 1.0476191f;
+    static constexpr int minimumWidth = 275, minimumHeight = 262;
+    static constexpr int maximumWidth = 1100, maximumHeight = 1050;
+
+    // The members are declared so that the attachments go before the controls they bind, the
+    // look-and-feel after the slider that draws with it, and the two controls the pitch knob
+    // listens to before the knob, which does not unregister from them.
+    DRProcessor& processor;
+    std::unique_ptr<DRGrainCountSliderLAF> grainCountLookAndFeel;
+    juce::TextButton iconButton;
+    juce::TextButton logoButton;
+    std::unique_ptr<juce::DrawableButton> freezeButton;
+    std::unique_ptr<juce::DrawableButton> reverseButton;
+    std::unique_ptr<DRGrains> grainDisplay;
+    std::unique_ptr<juce::Slider> grainCountSlider;
+    std::unique_ptr<DRSlider> sizeSlider;
+    std::unique_ptr<DRSlider> pitchSlider;
+    std::unique_ptr<DRPitchSlider> pitchRandSlider;
+    std::unique_ptr<DRPitchDirectionToggle> pitchDirectionToggle;
+    std::unique_ptr<DRPitchComboBox> pitchModeBox;
+    std::unique_ptr<DRSlider> shapeSlider;
+    std::unique_ptr<DRSlider> feedbackSlider;
+    std::unique_ptr<DRSlider> spaceSlider;
+    std::unique_ptr<DRSlider> mixSlider;
+    std::unique_ptr<DRPitchTypeMenuOverlay> pitchModeMenu;
+    std::unique_ptr<DRAbout> about;
+    juce::ButtonParameterAttachment freezeAttachment, reverseAttachment;
+    juce::SliderParameterAttachment grainCountAttachment, sizeAttachment, pitchAttachment, pitchRandAttachment,
+        shapeAttachment, feedbackAttachment, spaceAttachment, mixAttachment;
+
+private:
+    juce::RangedAudioParameter& parameter (const juce::Identifier& id) const;
+    float plainValue (const juce::Identifier& id) const;
+    void writeIndex (const juce::Identifier& id, int index);
+
+    void showPitchMode (int index);
+    void showPitchDirection (int index);
+
+    // Host automation arrives on the audio thread; these bring it to the message thread.
+    // Declared last, so they stop before anything they touch is destroyed.
+    DRMessageThreadCall pitchModeFollower { [this] { showPitchMode (juce::roundToInt (plainValue (ParameterIDs::pitchMode))); } };
+    DRMessageThreadCall pitchDirectionFollower { [this] { showPitchDirection (juce::roundToInt (plainValue (ParameterIDs::pitchDirection))); } };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DREditor)
+};

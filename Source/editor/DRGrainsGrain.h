@@ -1,0 +1,33 @@
+#pragma once
+
+#include "editor/DRGrains.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+// One dot of the grain display. It polls its slot of the feed 40 times a second and moves its
+// level there in decibels over three paints, so a changing level glows up and fades smoothly;
+// it asks for a paint only while its level moves.
+class DRGrains::Grain : public juce::Component,
+                        public juce::Timer
+{
+public:
+    Grain (juce::Colour colour, int index, const DRGrainEngine& engine);
+    ~Grain() override;
+
+    // Advances the level by one step.
+    void paint (juce::Graphics&) override;
+    void timerCallback() override;
+
+    // The level, -100 (dark) to 0 dB, that a feed value shows: -80 dB to 0 dB for a playing
+    // grain, so a silent one still shows a faint core.
+    static float displayedDecibels (float feedValue);
+
+    juce::DropShadow glow;
+    juce::Colour colour;
+    int index;
+    const DRGrainEngine* engine;
+    juce::SmoothedValue<float> level;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Grain)
+};
