@@ -1,6 +1,7 @@
 #include "BenchSignal.h"
 
 #include <cmath>
+#include <iterator>
 #include <random>
 
 juce::AudioBuffer<float> makeBenchSignal (double sampleRate, int numSamples)

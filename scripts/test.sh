@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The whole test suite: installs what is missing, builds everything, runs every test with ctest.
+# The whole test suite: installs what is missing, builds everything, runs every test with ctest,
+# then runs the engine, shell and real-time tests once more under ThreadSanitizer.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -7,3 +8,14 @@ bash "$repo_root/scripts/install-deps.sh"
 configure_release -DDRISSEL_BUILD_TESTS=ON
 cmake --build "$build_dir" --parallel "$jobs"
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs"
+
+# A second build, JUCE included, instrumented for data races between the audio thread and the
+# threads that change parameters or read the grain levels. Only the programs that exercise
+# those threads are built; the plug-in formats are not needed here.
+tsan_dir="$build_dir-tsan"
+cmake -S "$repo_root" -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DDRISSEL_SANITIZER=thread -DDRISSEL_BUILD_TESTS=ON >/dev/null
+cmake --build "$tsan_dir" --parallel "$jobs" --target EngineTests ShellTests RealtimeTests
+# The programs left unbuilt show up as *_NOT_BUILT placeholders, which are not tests.
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+  ctest --test-dir "$tsan_dir" --output-on-failure --parallel "$jobs" --exclude-regex '_NOT_BUILT$'
