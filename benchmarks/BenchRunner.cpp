@@ -59,8 +59,8 @@ BenchResult runBenchScenario (const BenchScenario& scenario, const BenchSettings
     DRProcessor processor;
     processor.prepareToPlay (settings.sampleRate, settings.blockSize);
 
-    // Six seconds hold a whole number of arpeggio cycles, so the loop has no seam.
-    LoopedInput input (makeBenchSignal (settings.sampleRate, juce::roundToInt (6.0 * settings.sampleRate)));
+    // One arpeggio cycle loops without a seam, and keeps the signal's own cost out of profiles.
+    LoopedInput input (makeBenchSignal (settings.sampleRate, juce::roundToInt (benchSignalCycleSeconds * settings.sampleRate)));
     juce::AudioBuffer<float> block (2, settings.blockSize);
     juce::MidiBuffer midi;
 

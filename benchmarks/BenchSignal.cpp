@@ -6,10 +6,10 @@
 
 juce::AudioBuffer<float> makeBenchSignal (double sampleRate, int numSamples)
 {
-    // An A minor arpeggio, one note every quarter second, each with four decaying harmonics.
+    // An A minor arpeggio over one cycle, each note with four decaying harmonics.
     static constexpr double noteHz[] = { 220.0, 261.63, 329.63, 440.0, 329.63, 261.63 };
     constexpr int numNotes = (int) std::size (noteHz);
-    const int noteLength = juce::roundToInt (sampleRate * 0.25);
+    const int noteLength = juce::roundToInt (sampleRate * benchSignalCycleSeconds / numNotes);
 
     juce::AudioBuffer<float> signal (2, numSamples);
     std::mt19937 generator (20240611u);
