@@ -67,6 +67,8 @@ enum class Path
     automation // delivered by the host inside the callback
 };
 
+void PrintTo (Path path, std::ostream* os) { *os << (path == Path::editor ? "editor" : "automation"); }
+
 std::string describe (const Step& step)
 {
     std::string text;
