@@ -16,6 +16,7 @@ tsan_dir="$build_dir-tsan"
 cmake -S "$repo_root" -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DDRISSEL_SANITIZER=thread -DDRISSEL_BUILD_TESTS=ON >/dev/null
 cmake --build "$tsan_dir" --parallel "$jobs" --target EngineTests ShellTests RealtimeTests
-# The programs left unbuilt show up as *_NOT_BUILT placeholders, which are not tests.
+# The programs left unbuilt show up as *_NOT_BUILT placeholders, which are not tests. The long
+# single-threaded soaks have no threads for the sanitizer to watch and would take most of the run.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  ctest --test-dir "$tsan_dir" --output-on-failure --parallel "$jobs" --exclude-regex '_NOT_BUILT$'
+  ctest --test-dir "$tsan_dir" --output-on-failure --parallel "$jobs" --exclude-regex '_NOT_BUILT$|FullFeedback|StableAcrossSampleRates'

@@ -181,17 +181,19 @@ void DREditor::writeIndex (const juce::Identifier& id, int index)
 
 void DREditor::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    const juce::Identifier id (parameterID);
+    // Compared as text: making a juce::Identifier would lock JUCE's shared string pool, and
+    // this runs on the audio thread whenever the host automates.
+    const juce::StringRef id (parameterID);
     const auto onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
 
-    if (id == ParameterIDs::pitchMode)
+    if (ParameterIDs::pitchMode == id)
     {
         if (onMessageThread)
             showPitchMode (juce::roundToInt (newValue));
         else
             pitchModeFollower.request();
     }
-    else if (id == ParameterIDs::pitchDirection)
+    else if (ParameterIDs::pitchDirection == id)
     {
         if (onMessageThread)
             showPitchDirection (juce::roundToInt (newValue));

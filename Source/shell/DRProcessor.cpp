@@ -63,20 +63,22 @@ bool DRProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 
 void DRProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    const juce::Identifier id (parameterID);
+    // Compared as text: making a juce::Identifier would lock JUCE's shared string pool, and
+    // this runs on the audio thread whenever the host automates.
+    const juce::StringRef id (parameterID);
     auto& e = *engine;
 
-    if (id == ParameterIDs::freeze)
+    if (ParameterIDs::freeze == id)
     {
         // The record-gain ramp and the renewal reset follow on the audio thread.
         e.capture.frozen = newValue > 0.5f;
     }
-    else if (id == ParameterIDs::reverse)        e.reverse = newValue > 0.5f;
-    else if (id == ParameterIDs::grainCount)     e.grainCount = juce::roundToInt (newValue);
-    else if (id == ParameterIDs::size)           e.grainSizeMs = newValue;
-    else if (id == ParameterIDs::pitch)          e.pitch = (newValue + 1.0f) * 0.5f;
-    else if (id == ParameterIDs::pitchMode)      e.pitchMode = juce::roundToInt (newValue);
-    else if (id == ParameterIDs::pitchDirection)
+    else if (ParameterIDs::reverse == id)        e.reverse = newValue > 0.5f;
+    else if (ParameterIDs::grainCount == id)     e.grainCount = juce::roundToInt (newValue);
+    else if (ParameterIDs::size == id)           e.grainSizeMs = newValue;
+    else if (ParameterIDs::pitch == id)          e.pitch = (newValue + 1.0f) * 0.5f;
+    else if (ParameterIDs::pitchMode == id)      e.pitchMode = juce::roundToInt (newValue);
+    else if (ParameterIDs::pitchDirection == id)
     {
         switch (juce::roundToInt (newValue))
         {
@@ -86,11 +88,11 @@ void DRProcessor::parameterChanged (const juce::String& parameterID, float newVa
             default: break;
         }
     }
-    else if (id == ParameterIDs::pitchRand)      e.pitchRandom = newValue;
-    else if (id == ParameterIDs::shape)          e.shape = juce::roundToInt (newValue);
-    else if (id == ParameterIDs::feedback)       e.feedback = newValue;
-    else if (id == ParameterIDs::space)          e.spaceProportion = juce::jlimit (0.0f, 1.0f, newValue);
-    else if (id == ParameterIDs::mix)            e.mixProportion = juce::jlimit (0.0f, 1.0f, newValue);
+    else if (ParameterIDs::pitchRand == id)      e.pitchRandom = newValue;
+    else if (ParameterIDs::shape == id)          e.shape = juce::roundToInt (newValue);
+    else if (ParameterIDs::feedback == id)       e.feedback = newValue;
+    else if (ParameterIDs::space == id)          e.spaceProportion = juce::jlimit (0.0f, 1.0f, newValue);
+    else if (ParameterIDs::mix == id)            e.mixProportion = juce::jlimit (0.0f, 1.0f, newValue);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
