@@ -3,6 +3,53 @@
 
 namespace
 {
+// Far deeper than any state this plug-in writes (three levels), and shallow enough for the
+// framework's recursive XML parser, which a hostile file could otherwise drive into a stack
+// overflow.
+constexpr int maximumElementDepth = 32;
+
+int deepestElementNesting (const char* text, int length)
+{
+    int depth = 0, deepest = 0;
+    for (int i = 0; i + 1 < length; ++i)
+    {
+        if (text[i] == '<')
+        {
+            const char next = text[i + 1];
+            if (next == '/')
+                --depth;
+            else if (next != '?' && next != '!')
+                deepest = juce::jmax (deepest, ++depth);
+        }
+        else if (text[i] == '/' && text[i + 1] == '>')
+        {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// The framework's getXmlFromBinary, with two checks in front of the parser: the parser reads
+// past the end of text that is not valid UTF-8, and recurses once per level of nesting.
+std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != 0x21324356)
+        return {};
+
+    const auto declaredLength = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    if (declaredLength <= 0)
+        return {};
+
+    const auto* text = static_cast<const char*> (data) + 8;
+    const int length = juce::jmin (sizeInBytes - 8, declaredLength);
+
+    if (! juce::CharPointer_UTF8::isValidString (text, length)
+        || deepestElementNesting (text, length) > maximumElementDepth)
+        return {};
+
+    return juce::parseXML (juce::String::fromUTF8 (text, length));
+}
+
 juce::XmlElement* firstChildNamedIgnoringCase (const juce::XmlElement& parent, const juce::String& name)
 {
     for (auto* child : parent.getChildIterator())
@@ -53,7 +100,7 @@ void DRProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void DRProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto root = getXmlFromBinary (data, sizeInBytes);
+    const auto root = readStateXml (data, sizeInBytes);
     if (root == nullptr)
         return;
 

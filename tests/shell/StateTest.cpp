@@ -354,3 +354,41 @@ TEST_F (State, FrozenWithoutAudioKeepsTheCapture)
     EXPECT_EQ (processor.engine->capture.buffer.getSample (0, 1000), sample);
     EXPECT_EQ (processor.engine->capture.writePosition, position);
 }
+
+TEST_F (State, TextTheXmlParserCannotTakeChangesNothing)
+{
+    processor.editorWidth = 420;
+    auto wrap = [] (const std::string& xml)
+    {
+        juce::MemoryBlock block;
+        juce::MemoryOutputStream out (block, false);
+        out.writeInt (0x21324356);
+        out.writeInt ((int) xml.size());
+        out.write (xml.data(), xml.size());
+        out.writeByte (0);
+        out.flush();
+        return block;
+    };
+
+    std::string nested = "<state stateTag=\"Drissel\" editorWidth=\"600\">";
+    for (int i = 0; i < 40; ++i)
+        nested += "<a>";
+    for (int i = 0; i < 40; ++i)
+        nested += "</a>";
+    nested += "</state>";
+
+    const juce::MemoryBlock cases[] = {
+        wrap ("<state stateTag=\"Drissel\" editorWidth=\"610\"><x>\xf7.0</x></state>"), // a broken UTF-8 sequence
+        wrap (nested),
+    };
+    for (const auto& bytes : cases)
+    {
+        processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
+        EXPECT_EQ (processor.editorWidth, 420);
+    }
+
+    // Nesting as deep as the plug-in's own states, and then some, is still read.
+    const auto ordinary = wrap ("<state stateTag=\"Drissel\" editorWidth=\"630\"><Drissel><PARAM id=\"Size\" value=\"600\"/></Drissel></state>");
+    processor.setStateInformation (ordinary.getData(), (int) ordinary.getSize());
+    EXPECT_EQ (processor.editorWidth, 630);
+}
