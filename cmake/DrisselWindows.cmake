@@ -17,3 +17,8 @@ target_compile_definitions(Drissel PUBLIC
     # Windows counterpart here; the plug-in reads and writes WAV only.
     JUCE_USE_FLAC=0
     JUCE_USE_OGGVORBIS=0)
+
+if(DRISSEL_BUILD_TESTS)
+    enable_testing()
+    add_subdirectory(tests/windows)
+endif()

@@ -24,3 +24,8 @@ demo_wav="$build_dir/demo/drissel-demo.wav"
 "$build_dir/tools/drissel-render" --demo --out "$demo_wav"
 echo "Demo render:           $demo_wav"
 echo "Renderer:              $build_dir/tools/drissel-render (--help for its options)"
+
+# DRISSEL_WINDOWS=1 also cross-builds the Windows VST3 plug-in (scripts/build-windows.sh).
+if [ "${DRISSEL_WINDOWS:-0}" = 1 ]; then
+  bash "$repo_root/scripts/build-windows.sh" -DDRISSEL_BUILD_TESTS=OFF
+fi

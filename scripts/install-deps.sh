@@ -16,6 +16,14 @@ packages=(
   lv2-dev
 )
 
+# Windows VST3 (scripts/build-windows.sh, tests/windows/): the mingw-w64 cross compiler with
+# posix threads and zlib for it, dpkg-dev to unpack Debian's libpng and libjpeg sources, Wine
+# to run the test host, and a virtual display for its editor check.
+packages+=(
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev
+  wine wine64 xvfb xauth
+)
+
 # Scripts with needs of their own (the fuzzer's clang) name them here.
 read -ra extra <<< "${DRISSEL_EXTRA_PACKAGES:-}"
 packages+=("${extra[@]}")

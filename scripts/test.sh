@@ -20,3 +20,6 @@ cmake --build "$tsan_dir" --parallel "$jobs" --target EngineTests ShellTests Rea
 # single-threaded soaks have no threads for the sanitizer to watch and would take most of the run.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   ctest --test-dir "$tsan_dir" --output-on-failure --parallel "$jobs" --exclude-regex '_NOT_BUILT$|FullFeedback|StableAcrossSampleRates'
+
+# The Windows VST3 plug-in, cross-built with mingw-w64 and checked under Wine.
+bash "$repo_root/scripts/test-windows.sh"

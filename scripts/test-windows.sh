@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The Windows part of the test suite: cross-builds the VST3 plug-in and the test host
+# (tests/windows/), then runs their ctest tests: the DLL's exports and imports, and the host's
+# checks under Wine. Without a display, a virtual one lets the editor check run too.
+set -euo pipefail
+source "$(dirname "$0")/windows-common.sh"
+
+bash "$repo_root/scripts/build-windows.sh" -DDRISSEL_BUILD_TESTS=ON
+
+run_ctest=(ctest --test-dir "$win_build_dir" --output-on-failure)
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  xvfb-run -a -s "-screen 0 1280x1024x24" "${run_ctest[@]}"
+else
+  "${run_ctest[@]}"
+fi

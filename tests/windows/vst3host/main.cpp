@@ -1,0 +1,68 @@
+// A minimal Windows VST3 host, without JUCE, that loads the plug-in's bundle and runs one check:
+//   drissel-vst3host <Drissel.vst3 bundle> <factory|buses|parameters|audio|state|editor>
+// Exit code 0 when every expectation held, 1 when one failed, 77 when the check was skipped.
+#include "Checks.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+struct NamedCheck
+{
+    const char* name;
+    CheckOutcome (*run) (CheckContext&);
+};
+
+const NamedCheck checks[] = {
+    { "factory", checkFactory },
+    { "buses", checkBuses },
+    { "parameters", checkParameters },
+    { "audio", checkAudio },
+    { "state", checkState },
+    { "editor", checkEditor },
+};
+
+constexpr int skippedExitCode = 77;
+
+int usage()
+{
+    std::fprintf (stderr, "usage: drissel-vst3host <bundle> <check>; checks:");
+    for (const auto& check : checks)
+        std::fprintf (stderr, " %s", check.name);
+    std::fprintf (stderr, "\n");
+    return 2;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc != 3)
+        return usage();
+
+    const NamedCheck* chosen = nullptr;
+    for (const auto& check : checks)
+        if (std::strcmp (argv[2], check.name) == 0)
+            chosen = &check;
+    if (chosen == nullptr)
+        return usage();
+
+    Report report;
+    HostApplication host;
+    int exitCode = 1;
+    {
+        PluginModule module (argv[1]);
+        if (! report.expect (module.isLoaded(), "the bundle loads and hands out its factory"))
+        {
+            report.note (module.loadError());
+            return 1;
+        }
+
+        CheckContext context { module, host, report };
+        const auto outcome = chosen->run (context);
+        exitCode = outcome == CheckOutcome::skipped ? skippedExitCode : (report.passed() ? 0 : 1);
+    }
+    // Unloading runs ExitDll and the plug-in's static destructors; a crash there fails too.
+    report.note ("module unloaded");
+    return exitCode;
+}
