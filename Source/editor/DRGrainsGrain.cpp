@@ -50,6 +50,42 @@ void DRGrains::Grain::timerCallback()
         repaint();
 }
 
+void DRGrains::Grain::prepareImages (juce::Rectangle<float> square)
+{
+    if (imagesMadeFor == getLocalBounds() && coreImage.isValid())
+        return;
+
+    imagesMadeFor = getLocalBounds();
+    const auto side = square.getWidth();
+
+    const auto coreBounds = square.reduced (0.3f * side);
+    const auto coreArea = coreBounds.getSmallestIntegerContainer();
+    corePosition = coreArea.getPosition();
+    coreImage = juce::Image (juce::Image::ARGB, std::max (1, coreArea.getWidth()), std::max (1, coreArea.getHeight()), true);
+    {
+        juce::Graphics g (coreImage);
+        g.setOrigin (-corePosition);
+        g.setColour (colour);
+        g.fillEllipse (coreBounds);
+    }
+
+    glowImage = {};
+    if (glow.radius <= 0)
+        return;
+
+    juce::Path halo;
+    halo.addEllipse (square.reduced (0.2f * side));
+
+    // The area DropShadow blurs: the disc, the radius around it and one more pixel.
+    const auto area = halo.getBounds().getSmallestIntegerContainer().expanded (glow.radius + 1);
+    glowPosition = area.getPosition();
+    glowImage = juce::Image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+
+    juce::Graphics g (glowImage);
+    g.setOrigin (-glowPosition);
+    juce::DropShadow (glow.colour.withAlpha (1.0f), glow.radius, {}).drawForPath (g, halo);
+}
+
 void DRGrains::Grain::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::black);
@@ -63,15 +99,20 @@ void DRGrains::Grain::paint (juce::Graphics& g)
     const auto position = juce::jlimit (0.0f, 1.0f, (decibels - darkDecibels) / -darkDecibels);
 
     glow.radius = juce::roundToInt (0.2f * side);
+    glow.colour = colour.brighter (0.33f).withAlpha (std::pow (position, glowExponent));
+    const auto core = colour.withAlpha (position);
 
-    if (glow.radius > 0)
+    prepareImages (square);
+
+    if (glowImage.isValid() && glow.colour.getAlpha() > 0)
     {
-        juce::Path halo;
-        halo.addEllipse (square.reduced (0.2f * side));
-        glow.colour = colour.brighter (0.33f).withAlpha (std::pow (position, glowExponent));
-        glow.drawForPath (g, halo);
+        g.setOpacity (glow.colour.getFloatAlpha());
+        g.drawImageAt (glowImage, glowPosition.x, glowPosition.y);
     }
 
-    g.setColour (colour.withAlpha (position));
-    g.fillEllipse (square.reduced (0.3f * side));
+    if (core.getAlpha() > 0)
+    {
+        g.setOpacity (core.getFloatAlpha());
+        g.drawImageAt (coreImage, corePosition.x, corePosition.y);
+    }
 }

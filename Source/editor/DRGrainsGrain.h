@@ -29,5 +29,14 @@ public:
     juce::SmoothedValue<float> level;
 
 private:
+    // The glow and the core at full strength, drawn once per size of the dot: a paint only
+    // blends them in with the alphas of the level. Blurring the glow and filling the shapes on
+    // every paint would cost several times everything else the display does.
+    void prepareImages (juce::Rectangle<float> square);
+
+    juce::Image glowImage, coreImage;
+    juce::Point<int> glowPosition, corePosition;
+    juce::Rectangle<int> imagesMadeFor;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Grain)
 };

@@ -174,6 +174,22 @@ juce::Image expectedDot (int side, juce::Colour colour, juce::uint8 glowAlpha, j
     return image;
 }
 
+// Largest difference of any channel of any pixel: blending a prepared image and filling a shape
+// round differently, by a unit or two.
+int largestDifference (const juce::Image& a, const juce::Image& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            for (const auto d : { p.getAlpha() - q.getAlpha(), p.getRed() - q.getRed(), p.getGreen() - q.getGreen(),
+                                  p.getBlue() - q.getBlue() })
+                largest = std::max (largest, std::abs (d));
+        }
+    return largest;
+}
+
 struct AlphaCase
 {
     float feedValue;
@@ -196,7 +212,23 @@ TEST_F (GrainDisplay, CoreAndGlowHaveTheirAlphasAtTheEndsOfTheRange)
             render (grain);
 
         const auto image = render (grain).convertedToFormat (juce::Image::ARGB);
-        EXPECT_TRUE (samePixels (image, expectedDot (40, rowColours[0], c.glowAlpha, c.coreAlpha))) << c.feedValue;
+        const auto expected = expectedDot (40, rowColours[0], c.glowAlpha, c.coreAlpha);
+        ASSERT_EQ (image.getBounds(), expected.getBounds());
+        EXPECT_LE (largestDifference (image, expected), 2) << c.feedValue;
+    }
+}
+
+TEST_F (GrainDisplay, ADotDrawnAtOneSizeIsRedrawnAtTheNext)
+{
+    auto& grain = *display.grains[0];
+
+    for (const auto side : { 40, 24, 40 })
+    {
+        grain.setSize (side, side);
+        const auto image = render (grain).convertedToFormat (juce::Image::ARGB); // 0 dB before any tick
+        const auto expected = expectedDot (side, rowColours[0], 255, 255);
+        ASSERT_EQ (image.getBounds(), expected.getBounds());
+        EXPECT_LE (largestDifference (image, expected), 2) << side;
     }
 }
 
