@@ -101,6 +101,8 @@ bool readOption (const juce::String& option, Reader& reader, RenderOptions& opti
     }
     if (option == "--out" || option == "-o")
         return store (reader.valueOf (option), options.outputPath);
+    if (option == "--screenshot")
+        return store (reader.valueOf (option), options.screenshotPath);
     if (option == "--set")
     {
         juce::String assignment;
@@ -151,6 +153,8 @@ std::optional<juce::String> checkCombination (const RenderOptions& options)
         return "no output: give --out FILE.wav";
     if (! options.outputPath.endsWithIgnoreCase (".wav"))
         return "the output is written as WAV, so --out must name a .wav file, not \"" + options.outputPath + "\"";
+    if (options.screenshotPath.isNotEmpty() && ! options.screenshotPath.endsWithIgnoreCase (".png"))
+        return "the screenshot is written as PNG, so --screenshot must name a .png file, not \"" + options.screenshotPath + "\"";
     return std::nullopt;
 }
 } // namespace

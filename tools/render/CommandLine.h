@@ -23,6 +23,7 @@ struct RenderOptions
     bool demo = false;
     juce::String inputPath;
     juce::String outputPath;
+    juce::String screenshotPath; // a PNG of the editor after the render, if given
     juce::StringArray assignments;
     std::vector<TimedText> timedAssignments;
     int blockSize = 512;

@@ -42,6 +42,8 @@ juce::String helpText (juce::AudioProcessor& processor)
          << "  --rate HZ            sample rate of the demo (default " << formatNumber (defaultDemoRate) << ")\n"
          << "  --seconds S          render only the first S seconds of the input (the demo lasts "
          << formatNumber (defaultDemoSeconds) << ")\n"
+         << "  --screenshot FILE.png\n"
+         << "                       after the render, draw the plug-in window with its grains into a PNG\n"
          << "  --help               this text\n"
          << "\n"
          << "Values are given in the parameter's own units or texts. Letter case does not matter.\n"

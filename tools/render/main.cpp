@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "DemoPhrase.h"
+#include "EditorScreenshot.h"
 #include "HelpText.h"
 #include "Numbers.h"
 #include "ParameterAssignment.h"
@@ -136,6 +137,14 @@ int run (const juce::StringArray& arguments)
     std::cerr << "drissel-render: wrote " << output.getTarget().getFullPathName() << " ("
               << render::formatNumber ((double) (plan.inputSamples + plan.tailSamples) / sampleRate) << " s, "
               << render::formatNumber (sampleRate) << " Hz, stereo, 24-bit)\n";
+
+    if (options.screenshotPath.isNotEmpty())
+    {
+        const auto target = juce::File::getCurrentWorkingDirectory().getChildFile (options.screenshotPath);
+        if (const auto why = render::writeEditorScreenshot (processor, target))
+            return fail (fileFailure, *why);
+        std::cerr << "drissel-render: wrote " << target.getFullPathName() << "\n";
+    }
     return success;
 }
 } // namespace

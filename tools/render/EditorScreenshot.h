@@ -1,0 +1,13 @@
+#pragma once
+
+#include "shell/DRProcessor.h"
+
+#include <optional>
+
+namespace render
+{
+// Draws the plug-in window of the processor, as it looks after the audio it has processed,
+// into a PNG file at the window's stored size. Nothing is shown on screen. The reason when
+// the file could not be written.
+std::optional<juce::String> writeEditorScreenshot (DRProcessor& processor, const juce::File& target);
+} // namespace render
