@@ -1,4 +1,5 @@
 #include "engine/DRCaptureWav.h"
+#include "engine/DRBase64.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -88,7 +89,7 @@ juce::String DRCaptureWav::encode (const juce::AudioBuffer<float>& ring, double 
         }
         writeSymmetric24Bit (*writer, ring);
     }
-    return image.toBase64Encoding();
+    return DRBase64::encode (image.getData(), image.getSize());
 }
 
 DRCaptureWav::Decoded DRCaptureWav::decode (const juce::String& text)
@@ -96,7 +97,7 @@ DRCaptureWav::Decoded DRCaptureWav::decode (const juce::String& text)
     Decoded result;
 
     juce::MemoryBlock image;
-    if (! hasPlausibleByteCount (text) || ! image.fromBase64Encoding (text))
+    if (! hasPlausibleByteCount (text) || ! DRBase64::decode (text, image))
     {
         result.outcome = Outcome::notBase64;
         return result;

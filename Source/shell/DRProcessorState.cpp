@@ -57,6 +57,38 @@ juce::XmlElement* firstChildNamedIgnoringCase (const juce::XmlElement& parent, c
             return child;
     return nullptr;
 }
+// Stands in for the capture's text while the document is written: the framework's XML writer
+// goes through a text node one character at a time, which for a few hundred kilobytes of
+// base-64 costs more than everything else in a save together.
+constexpr const char* audioPlaceholder = "@";
+
+// The byte form of copyXmlToBinary, with the capture's text put in place of the placeholder.
+// The text needs no escaping (its alphabet holds no XML markup), so the bytes are exactly what
+// copyXmlToBinary would write for the whole document.
+void writeWithAudioText (const juce::XmlElement& root, const juce::String& audioText, juce::MemoryBlock& destData)
+{
+    const auto document = root.toString (juce::XmlElement::TextFormat().singleLine());
+    const auto marker = juce::String (">") + audioPlaceholder + "</audio>";
+    const int at = document.lastIndexOf (marker) + 1;
+    jassert (at > 0);
+
+    const auto head = document.substring (0, at);
+    const auto tail = document.substring (at + 1);
+    const auto headBytes = head.getNumBytesAsUTF8();
+    const auto textBytes = audioText.getNumBytesAsUTF8();
+    const auto tailBytes = tail.getNumBytesAsUTF8();
+    const auto length = headBytes + textBytes + tailBytes;
+
+    destData.setSize (8 + length + 1, false);
+    auto* out = static_cast<char*> (destData.getData());
+    const juce::uint32 header[] = { juce::ByteOrder::swapIfBigEndian ((juce::uint32) 0x21324356),
+                                    juce::ByteOrder::swapIfBigEndian ((juce::uint32) length) };
+    std::memcpy (out, header, sizeof (header));
+    std::memcpy (out + 8, head.toRawUTF8(), headBytes);
+    std::memcpy (out + 8 + headBytes, audioText.toRawUTF8(), textBytes);
+    std::memcpy (out + 8 + headBytes + textBytes, tail.toRawUTF8(), tailBytes);
+    out[8 + length] = 0;
+}
 } // namespace
 
 bool DRProcessor::isFreezeOn() const
@@ -74,28 +106,31 @@ void DRProcessor::getStateInformation (juce::MemoryBlock& destData)
     root.setAttribute ("editorWidth", editorWidth);
     root.addChildElement (parameterXml);
 
-    if (isFreezeOn())
+    if (! isFreezeOn())
     {
-        auto& capture = engine->capture;
-
-        // Copied while no block runs: within the freeze fade the audio thread still writes the
-        // ring. Sized beforehand so that the audio thread waits for a copy, not an allocation.
-        juce::AudioBuffer<float> ring (2, juce::jmax (1, capture.buffer.getNumSamples()));
-        int position;
-        double rate;
-        {
-            const juce::ScopedLock noBlockRuns (getCallbackLock());
-            ring.makeCopyOf (capture.buffer, true);
-            position = capture.writePosition;
-            rate = capture.sampleRate;
-        }
-
-        auto* audio = root.createNewChildElement ("audio");
-        audio->setAttribute ("position", position);
-        audio->addTextElement (DRCaptureWav::encode (ring, rate));
+        copyXmlToBinary (root, destData);
+        return;
     }
 
-    copyXmlToBinary (root, destData);
+    auto& capture = engine->capture;
+
+    // Copied while no block runs: within the freeze fade the audio thread still writes the
+    // ring. Sized beforehand so that the audio thread waits for a copy, not an allocation.
+    juce::AudioBuffer<float> ring (2, juce::jmax (1, capture.buffer.getNumSamples()));
+    int position;
+    double rate;
+    {
+        const juce::ScopedLock noBlockRuns (getCallbackLock());
+        ring.makeCopyOf (capture.buffer, true);
+        position = capture.writePosition;
+        rate = capture.sampleRate;
+    }
+
+    auto* audio = root.createNewChildElement ("audio");
+    audio->setAttribute ("position", position);
+    audio->addTextElement (audioPlaceholder);
+
+    writeWithAudioText (root, DRCaptureWav::encode (ring, rate), destData);
 }
 
 void DRProcessor::setStateInformation (const void* data, int sizeInBytes)

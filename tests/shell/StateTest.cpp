@@ -392,3 +392,18 @@ TEST_F (State, TextTheXmlParserCannotTakeChangesNothing)
     processor.setStateInformation (ordinary.getData(), (int) ordinary.getSize());
     EXPECT_EQ (processor.editorWidth, 630);
 }
+
+TEST_F (State, FrozenStateBytesAreTheFrameworksOwnForm)
+{
+    freezeWithNoise();
+    juce::MemoryBlock ours;
+    processor.getStateInformation (ours);
+
+    auto xml = juce::AudioProcessor::getXmlFromBinary (ours.getData(), (int) ours.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getChildByName ("audio")->getAllSubText(), processor.engine->capture.toBase64Wav());
+
+    juce::MemoryBlock theirs;
+    juce::AudioProcessor::copyXmlToBinary (*xml, theirs);
+    EXPECT_TRUE (ours == theirs);
+}

@@ -1,0 +1,87 @@
+#include "engine/DRBase64.h"
+
+#include <array>
+#include <cstring>
+
+namespace
+{
+constexpr char alphabet[] = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
+
+// Indexed by character; -1 for characters the decoder skips. Like the framework's decoder,
+// characters from '+' to 'z' that are not in the alphabet count as 0 rather than being skipped.
+const std::array<signed char, 256> values = []
+{
+    std::array<signed char, 256> table {};
+    table.fill (-1);
+    for (int c = '+'; c <= 'z'; ++c)
+        table[(size_t) c] = 0;
+    for (int i = 0; i < 64; ++i)
+        table[(unsigned char) alphabet[i]] = (signed char) i;
+    return table;
+}();
+} // namespace
+
+juce::String DRBase64::encode (const void* data, size_t size)
+{
+    const auto* bytes = static_cast<const unsigned char*> (data);
+    const size_t numChars = (size * 8 + 5) / 6;
+
+    const auto prefix = juce::String (size) + ".";
+    juce::HeapBlock<char> text (prefix.length() + numChars + 1);
+    std::memcpy (text.get(), prefix.toRawUTF8(), (size_t) prefix.length());
+    char* out = text.get() + prefix.length();
+
+    size_t written = 0;
+    for (size_t i = 0; written < numChars; i += 3)
+    {
+        juce::uint32 group = 0;
+        for (size_t j = 0; j < 3; ++j)
+            if (i + j < size)
+                group |= (juce::uint32) bytes[i + j] << (8 * j);
+
+        for (int k = 0; k < 4 && written < numChars; ++k, ++written)
+            *out++ = alphabet[(group >> (6 * k)) & 63];
+    }
+    *out = 0;
+
+    return juce::String (juce::CharPointer_UTF8 (text.get()));
+}
+
+bool DRBase64::decode (const juce::String& text, juce::MemoryBlock& block)
+{
+    const char* raw = text.toRawUTF8();
+    const char* dot = std::strchr (raw, '.');
+    if (dot == nullptr)
+        return false;
+
+    const auto size = (size_t) juce::String (raw, (size_t) (dot - raw)).getLargeIntValue();
+    block.setSize (size, true);
+    auto* bytes = static_cast<unsigned char*> (block.getData());
+
+    // Six bits at a time into a little accumulator, flushed a byte at a time.
+    juce::uint32 bits = 0;
+    int numBits = 0;
+    size_t position = 0;
+
+    for (const char* c = dot + 1; *c != 0 && position < size; ++c)
+    {
+        const int value = values[(unsigned char) *c];
+        if (value < 0)
+            continue;
+
+        bits |= (juce::uint32) value << numBits;
+        numBits += 6;
+
+        if (numBits >= 8)
+        {
+            bytes[position++] = (unsigned char) (bits & 0xff);
+            bits >>= 8;
+            numBits -= 8;
+        }
+    }
+
+    if (numBits > 0 && position < size)
+        bytes[position] = (unsigned char) (bits & 0xff);
+
+    return true;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// The framework's own base-64 text form of a block (MemoryBlock::toBase64Encoding): the byte
+// count, a full stop, then one character of ".ABC...xyz0123456789+" per 6 bits, taken from the
+// least significant end of each byte first. The same text, three bytes at a time instead of
+// six bits at a time: a frozen capture is a few hundred kilobytes and is saved with every project.
+namespace DRBase64
+{
+juce::String encode (const void* data, size_t size);
+
+// Decodes text of that form into block, exactly as MemoryBlock::fromBase64Encoding does
+// (characters outside the alphabet are skipped). Returns false when there is no full stop.
+// The byte count in front must already be known to be sane.
+bool decode (const juce::String& text, juce::MemoryBlock& block);
+} // namespace DRBase64
