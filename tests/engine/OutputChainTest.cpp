@@ -50,23 +50,25 @@ TEST_F (OutputChain, FeedbackGlidesToItsNewValueInTenBlocks)
 
 TEST_F (OutputChain, WithoutFeedbackTheCaptureRecordsTheInputAlone)
 {
-    prepare();
-    engine.feedback = 0.0f;
-    processSineBlocks (40);
+    for (float feedback : { 0.0f, 0.5f })
+    {
+        SCOPED_TRACE (feedback);
+        engine.feedback = feedback;
+        prepare();
+        processSineBlocks (40);
 
-    juce::AudioBuffer<float> input (2, 512);
-    fillSine (input, 330.0f);
-    EXPECT_EQ (maxDifference (recordedBy (input), input), 0.0f);
-}
-
-TEST_F (OutputChain, FeedbackAddsScaledGrainsToTheRecording)
-{
-    prepare();
-    processSineBlocks (40);
-
-    juce::AudioBuffer<float> input (2, 512);
-    fillSine (input, 330.0f);
-    EXPECT_GT (maxDifference (recordedBy (input), input), 1.0e-3f);
+        juce::AudioBuffer<float> input (2, 512);
+        fillSine (input, 330.0f);
+        const float added = maxDifference (recordedBy (input), input);
+        if (feedback == 0.0f)
+        {
+            EXPECT_EQ (added, 0.0f);
+        }
+        else
+        {
+            EXPECT_GT (added, 1.0e-3f);
+        }
+    }
 }
 
 TEST_F (OutputChain, MixZeroGivesTheInputAfterTheGlide)
