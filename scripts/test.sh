@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The whole test suite: installs what is missing, builds everything, runs every test with ctest,
-# then runs the engine, shell and real-time tests once more under ThreadSanitizer.
+# then runs the engine, shell, real-time and editor tests once more under ThreadSanitizer.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -15,7 +15,7 @@ ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs"
 tsan_dir="$build_dir-tsan"
 cmake -S "$repo_root" -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DDRISSEL_SANITIZER=thread -DDRISSEL_BUILD_TESTS=ON >/dev/null
-cmake --build "$tsan_dir" --parallel "$jobs" --target EngineTests ShellTests RealtimeTests
+cmake --build "$tsan_dir" --parallel "$jobs" --target EngineTests ShellTests RealtimeTests EditorTests
 # The programs left unbuilt show up as *_NOT_BUILT placeholders, which are not tests. The long
 # single-threaded soaks have no threads for the sanitizer to watch and would take most of the run.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
