@@ -75,12 +75,34 @@ template <typename Window>
 void DRPlayhead::renderRun (float* outLeft, float* outRight, const float* inLeft, const float* inRight,
                             int index, int count, Window&& window)
 {
-    const bool gateMoving = gate.isSmoothing();
-    const float steadyGate = gate.getTargetValue();
     const int loopEnd = loopStart + loopLength;
 
-    for (int k = 0; k < count; ++k)
+    for (int k = 0; k < count;)
     {
+        // Most of a pass lies away from its edge fades, after the start fade, with the gate
+        // open or shut: there every sample is the window times a constant.
+        const int steadyFrom = loopStart + fadeLength;
+        const int steadyTo = loopEnd - fadeLength;
+        const bool steady = fadeIn == 0 && ! gate.isSmoothing() && position >= steadyFrom && position <= steadyTo;
+
+        if (steady)
+        {
+            const int length = juce::jmin (count - k, direction > 0 ? steadyTo - position + 1 : position - steadyFrom + 1);
+            const float level = gate.getTargetValue();
+
+            for (int j = 0; j < length; ++j)
+            {
+                const float w = window ((float) (position - loopStart) / (float) loopLength) * level;
+                outLeft[k + j] = w * inLeft[index];
+                outRight[k + j] = w * inRight[index];
+                index += direction;
+                position += direction;
+            }
+
+            k += length;
+            continue;
+        }
+
         const int fromStart = position - loopStart;
         const int toEnd = loopEnd - position;
         float w = window ((float) fromStart / (float) loopLength);
@@ -99,13 +121,14 @@ void DRPlayhead::renderRun (float* outLeft, float* outRight, const float* inLeft
             --fadeIn;
         }
 
-        w *= gateMoving ? gate.getNextValue() : steadyGate;
+        w *= gate.getNextValue();
 
         outLeft[k] = w * inLeft[index];
         outRight[k] = w * inRight[index];
 
         index += direction;
         position += direction;
+        ++k;
     }
 }
 
