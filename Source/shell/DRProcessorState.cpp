@@ -1,6 +1,8 @@
 #include "shell/DRProcessor.h"
 #include "shell/ParameterIDs.h"
 
+#include <cstring>
+
 namespace
 {
 // Far deeper than any state this plug-in writes (three levels), and shallow enough for the
@@ -8,29 +10,47 @@ namespace
 // overflow.
 constexpr int maximumElementDepth = 32;
 
-int deepestElementNesting (const char* text, int length)
+// Whether the framework's XML parser can be trusted with this text: nesting within the limit,
+// and no processing instruction ("<?") after the declaration at the start, on which the parser
+// loops for ever. The plug-in's own states have neither.
+bool hasSafeStructure (const char* text, int length)
 {
-    int depth = 0, deepest = 0;
-    for (int i = 0; i + 1 < length; ++i)
+    int i = 0;
+    while (i < length && juce::CharacterFunctions::isWhitespace (text[i]))
+        ++i;
+
+    if (i + 1 < length && text[i] == '<' && text[i + 1] == '?')
+    {
+        const auto* end = std::strstr (text + i, "?>");
+        if (end == nullptr || end >= text + length)
+            return false;
+        i = (int) (end - text) + 2;
+    }
+
+    int depth = 0;
+    for (; i + 1 < length; ++i)
     {
         if (text[i] == '<')
         {
             const char next = text[i + 1];
+            if (next == '?')
+                return false;
             if (next == '/')
                 --depth;
-            else if (next != '?' && next != '!')
-                deepest = juce::jmax (deepest, ++depth);
+            else if (next != '!' && ++depth > maximumElementDepth)
+                return false;
         }
         else if (text[i] == '/' && text[i + 1] == '>')
         {
             --depth;
         }
     }
-    return deepest;
+    return true;
 }
 
-// The framework's getXmlFromBinary, with two checks in front of the parser: the parser reads
-// past the end of text that is not valid UTF-8, and recurses once per level of nesting.
+// The framework's getXmlFromBinary, with checks in front of the parser: it reads past the end
+// of text that is not valid UTF-8, recurses once per level of nesting, and loops for ever on a
+// processing instruction inside an element.
 std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != 0x21324356)
@@ -43,8 +63,7 @@ std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInByte
     const auto* text = static_cast<const char*> (data) + 8;
     const int length = juce::jmin (sizeInBytes - 8, declaredLength);
 
-    if (! juce::CharPointer_UTF8::isValidString (text, length)
-        || deepestElementNesting (text, length) > maximumElementDepth)
+    if (! juce::CharPointer_UTF8::isValidString (text, length) || ! hasSafeStructure (text, length))
         return {};
 
     return juce::parseXML (juce::String::fromUTF8 (text, length));

@@ -380,6 +380,8 @@ TEST_F (State, TextTheXmlParserCannotTakeChangesNothing)
     const juce::MemoryBlock cases[] = {
         wrap ("<state stateTag=\"Drissel\" editorWidth=\"610\"><x>\xf7.0</x></state>"), // a broken UTF-8 sequence
         wrap (nested),
+        wrap ("<?xml version=\"1.0\"?><state stateTag=\"Drissel\" editorWidth=\"620\"><a>x<?y?>z</a></state>"),
+        wrap ("<?xml version=\"1.0\" <state stateTag=\"Drissel\" editorWidth=\"640\"/>"), // declaration never closed
     };
     for (const auto& bytes : cases)
     {
@@ -388,7 +390,7 @@ TEST_F (State, TextTheXmlParserCannotTakeChangesNothing)
     }
 
     // Nesting as deep as the plug-in's own states, and then some, is still read.
-    const auto ordinary = wrap ("<state stateTag=\"Drissel\" editorWidth=\"630\"><Drissel><PARAM id=\"Size\" value=\"600\"/></Drissel></state>");
+    const auto ordinary = wrap ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <state stateTag=\"Drissel\" editorWidth=\"630\"><Drissel><PARAM id=\"Size\" value=\"600\"/></Drissel></state>");
     processor.setStateInformation (ordinary.getData(), (int) ordinary.getSize());
     EXPECT_EQ (processor.editorWidth, 630);
 }
