@@ -1,7 +1,6 @@
 #include "shell/DRProcessor.h"
 #include "shell/ParameterIDs.h"
 
-#include <cstring>
 
 namespace
 {
@@ -21,10 +20,13 @@ bool hasSafeStructure (const char* text, int length)
 
     if (i + 1 < length && text[i] == '<' && text[i + 1] == '?')
     {
-        const auto* end = std::strstr (text + i, "?>");
-        if (end == nullptr || end >= text + length)
+        // The text need not end in a zero byte within length: search within it only.
+        int end = i + 2;
+        while (end + 1 < length && ! (text[end] == '?' && text[end + 1] == '>'))
+            ++end;
+        if (end + 1 >= length)
             return false;
-        i = (int) (end - text) + 2;
+        i = end + 2;
     }
 
     int depth = 0;
