@@ -16,5 +16,5 @@ cmake --build "$fuzz_dir" --parallel "$jobs" --target drissel-state-fuzzer
 
 mkdir -p "$fuzz_dir/corpus" "$fuzz_dir/findings"
 "$fuzz_dir/tests/fuzz/drissel-state-fuzzer" "$fuzz_dir/corpus" "$repo_root/tests/fuzz/corpus" \
-  -max_total_time="$seconds" -max_len=1048576 -rss_limit_mb=4096 \
+  -max_total_time="$seconds" -max_len=1048576 -rss_limit_mb=4096 -timeout=10 \
   -artifact_prefix="$fuzz_dir/findings/" -print_final_stats=1
