@@ -61,24 +61,29 @@ bool DRSlider::isPressed (const juce::Component* component) const
     return pressedComponent == component;
 }
 
+// The knob's own events go to the slider; a linked component's only change what the text area
+// shows.
+template <typename SliderHandler>
+void DRSlider::forwardOrRepaint (const juce::MouseEvent& e, SliderHandler&& handler)
+{
+    if (comesFromKnob (e))
+        handler();
+    else
+        repaint();
+}
+
 void DRSlider::mouseMove (const juce::MouseEvent& e)
 {
     componentUnderMouse = e.originalComponent;
 
-    if (comesFromKnob (e))
-        juce::Slider::mouseMove (e);
-    else
-        repaint();
+    forwardOrRepaint (e, [&] { juce::Slider::mouseMove (e); });
 }
 
 void DRSlider::mouseEnter (const juce::MouseEvent& e)
 {
     componentUnderMouse = e.originalComponent;
 
-    if (comesFromKnob (e))
-        juce::Slider::mouseEnter (e);
-    else
-        repaint();
+    forwardOrRepaint (e, [&] { juce::Slider::mouseEnter (e); });
 }
 
 void DRSlider::mouseExit (const juce::MouseEvent& e)
@@ -86,10 +91,7 @@ void DRSlider::mouseExit (const juce::MouseEvent& e)
     if (componentUnderMouse == e.originalComponent)
         componentUnderMouse = nullptr;
 
-    if (comesFromKnob (e))
-        juce::Slider::mouseExit (e);
-    else
-        repaint();
+    forwardOrRepaint (e, [&] { juce::Slider::mouseExit (e); });
 }
 
 void DRSlider::mouseDown (const juce::MouseEvent& e)
@@ -97,46 +99,31 @@ void DRSlider::mouseDown (const juce::MouseEvent& e)
     componentUnderMouse = e.originalComponent;
     pressedComponent = e.originalComponent;
 
-    if (comesFromKnob (e))
-        juce::Slider::mouseDown (e);
-    else
-        repaint();
+    forwardOrRepaint (e, [&] { juce::Slider::mouseDown (e); });
 }
 
 void DRSlider::mouseDrag (const juce::MouseEvent& e)
 {
     pressedComponent = e.originalComponent;
 
-    if (comesFromKnob (e))
-        juce::Slider::mouseDrag (e);
-    else
-        repaint();
+    forwardOrRepaint (e, [&] { juce::Slider::mouseDrag (e); });
 }
 
 void DRSlider::mouseUp (const juce::MouseEvent& e)
 {
     pressedComponent = nullptr;
 
-    if (comesFromKnob (e))
-        juce::Slider::mouseUp (e);
-    else
-        repaint();
+    forwardOrRepaint (e, [&] { juce::Slider::mouseUp (e); });
 }
 
 void DRSlider::mouseDoubleClick (const juce::MouseEvent& e)
 {
-    if (comesFromKnob (e))
-        juce::Slider::mouseDoubleClick (e);
-    else
-        repaint();
+    forwardOrRepaint (e, [&] { juce::Slider::mouseDoubleClick (e); });
 }
 
 void DRSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    if (comesFromKnob (e))
-        juce::Slider::mouseWheelMove (e, wheel);
-    else
-        repaint();
+    forwardOrRepaint (e, [&] { juce::Slider::mouseWheelMove (e, wheel); });
 }
 
 juce::Slider::SliderLayout DRSlider::getSliderLayout (juce::Slider&)

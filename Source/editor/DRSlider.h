@@ -47,6 +47,9 @@ private:
     // its linked components, rather than asking the desktop's mouse sources: those are fed
     // only through a native window, and the knob must look the same when rendered off-screen.
     bool comesFromKnob (const juce::MouseEvent&) const;
+
+    template <typename SliderHandler>
+    void forwardOrRepaint (const juce::MouseEvent&, SliderHandler&& handler);
     bool isHoveredOrDragged (const juce::Component*) const;
     bool isPressed (const juce::Component*) const;
 
