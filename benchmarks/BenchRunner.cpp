@@ -1,4 +1,5 @@
 #include "BenchRunner.h"
+#include "shell/DRParameterValues.h"
 #include "BenchSignal.h"
 
 #include "shell/DRProcessor.h"
@@ -17,7 +18,7 @@ std::string applyAssignments (DRProcessor& processor, const std::vector<BenchAss
         if (parameter == nullptr)
             return "unknown parameter \"" + assignment.parameterID + "\"";
 
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (assignment.value));
+        setPlainValue (*parameter, assignment.value);
     }
     return {};
 }

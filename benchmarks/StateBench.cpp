@@ -1,6 +1,7 @@
 // Times saving and restoring a project whose capture is frozen: one second of stereo audio at
 // 48 kHz, which the state carries as a WAV image. Prints figures; asserts nothing.
 #include "shell/DRProcessor.h"
+#include "shell/DRParameterValues.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,12 +11,6 @@
 namespace
 {
 using Clock = std::chrono::steady_clock;
-
-void setReal (DRProcessor& processor, const char* id, float value)
-{
-    auto* parameter = processor.parameters.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
 
 void fillCapture (DRProcessor& processor)
 {
@@ -29,7 +24,7 @@ void fillCapture (DRProcessor& processor)
                 block.setSample (channel, i, 0.5f * (2.0f * random.nextFloat() - 1.0f));
         processor.processBlock (block, midi);
     }
-    setReal (processor, "Freeze", 1.0f);
+    setPlainValue (processor.parameters, "Freeze", 1.0f);
     for (int b = 0; b < 4; ++b)
         processor.processBlock (block, midi);
 }

@@ -1,4 +1,5 @@
 #include "editor/DREditor.h"
+#include "shell/DRParameterValues.h"
 
 #include "editor/DRPitchTypeMenuOverlayItem.h"
 #include "editor/DRResources.h"
@@ -170,13 +171,13 @@ juce::RangedAudioParameter& DREditor::parameter (const juce::Identifier& id) con
 float DREditor::plainValue (const juce::Identifier& id) const
 {
     const auto& p = parameter (id);
-    return p.getNormalisableRange().convertFrom0to1 (p.getValue());
+    return plainValueOf (p);
 }
 
 void DREditor::writeIndex (const juce::Identifier& id, int index)
 {
     auto& p = parameter (id);
-    p.setValueNotifyingHost (p.convertTo0to1 ((float) index));
+    setPlainValue (p, (float) index);
 }
 
 void DREditor::parameterChanged (const juce::String& parameterID, float newValue)

@@ -1,4 +1,5 @@
 #include "editor/DRPitchSlider.h"
+#include "shell/DRParameterValues.h"
 
 #include "editor/DRKnobLayout.h"
 #include "editor/DRResources.h"
@@ -45,12 +46,12 @@ DRPitchSlider::~DRPitchSlider()
 
 int DRPitchSlider::direction() const
 {
-    return juce::roundToInt (pitchDirection.convertFrom0to1 (pitchDirection.getValue()));
+    return juce::roundToInt (plainValueOf (pitchDirection));
 }
 
 void DRPitchSlider::setDirection (int newDirection)
 {
-    pitchDirection.setValueNotifyingHost (pitchDirection.convertTo0to1 ((float) newDirection));
+    setPlainValue (pitchDirection, (float) newDirection);
 }
 
 void DRPitchSlider::flipTo (int newDirection, const juce::MouseEvent& e)

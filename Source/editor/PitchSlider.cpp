@@ -1,4 +1,5 @@
 #include "editor/PitchSlider.h"
+#include "shell/DRParameterValues.h"
 
 #include "engine/DRPitchTables.h"
 
@@ -18,7 +19,7 @@ PitchSlider::~PitchSlider()
 
 double PitchSlider::snapValue (double attemptedValue, juce::Slider::DragMode)
 {
-    const auto mode = juce::roundToInt (pitchMode.convertFrom0to1 (pitchMode.getValue()));
+    const auto mode = juce::roundToInt (plainValueOf (pitchMode));
     const auto& steps = DRPitchTables::get().ratios[(size_t) mode];
     const auto m = (double) steps.size() - 1.0;
     return std::floor ((attemptedValue + 1.0) * 0.5 * m) / m * 2.0 - 1.0;

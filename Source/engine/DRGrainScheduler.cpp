@@ -11,27 +11,23 @@ struct DRGrainEngine::SchedulerSettings
 {
     explicit SchedulerSettings (const DRGrainEngine& engine)
         : grainCount (juce::jlimit (0, maxGrains, engine.grainCount.load())),
-          grainSizeMs (engine.grainSizeMs.load()),
           shape (juce::jlimit (0, 3, engine.shape.load())),
           direction (engine.reverse.load() ? -1 : 1),
           pitchMode (juce::jlimit (0, (int) DRPitchTables::numModes - 1, engine.pitchMode.load())),
           pitch (engine.pitch.load()),
-          pitchRandom (engine.pitchRandom.load()),
           pitchDirection (engine.pitchDirection.load())
     {
-        const double samples = (double) grainSizeMs * engine.sampleRate / 1000.0;
+        const double samples = (double) engine.grainSizeMs.load() * engine.sampleRate / 1000.0;
         minLength = juce::jmax (1, juce::roundToInt (samples * (double) 0.9f));
         maxLength = juce::jmax (minLength, juce::roundToInt (juce::jmin (engine.sampleRate, samples * (double) 1.1f)));
-        randomQuota = juce::roundToInt ((float) grainCount * pitchRandom);
+        randomQuota = juce::roundToInt ((float) grainCount * engine.pitchRandom.load());
     }
 
     int grainCount;
-    float grainSizeMs;
     int shape;
     int direction;
     int pitchMode;
     float pitch;
-    float pitchRandom;
     int pitchDirection;
     int minLength = 1, maxLength = 1;
     int randomQuota = 0;

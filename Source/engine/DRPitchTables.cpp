@@ -23,26 +23,27 @@ int stepCount (int mode)
 {
     return (int) DRPitchTables::get().ratios[(size_t) mode].size();
 }
-} // namespace
 
-std::vector<int> DRPitchTables::semitoneOffsets (int mode)
+// Semitone offsets of every step of a mode, ascending.
+std::vector<int> semitoneOffsets (int mode)
 {
     switch (mode)
     {
-        case chromatic:
+        case DRPitchTables::chromatic:
         {
             std::vector<int> offsets;
             for (int n = -24; n <= 24; ++n)
                 offsets.push_back (n);
             return offsets;
         }
-        case octaves: return { -24, -12, 0, 12, 24 };
-        case fifths:  return { -21, -14, -7, 0, 7, 14, 21 };
-        case major:   return scaleOverFourOctaves ({ 0, 2, 4, 5, 7, 9, 11 });
-        case minor:   return scaleOverFourOctaves ({ 0, 2, 3, 5, 7, 8, 10 });
-        default:      return {};
+        case DRPitchTables::octaves: return { -24, -12, 0, 12, 24 };
+        case DRPitchTables::fifths:  return { -21, -14, -7, 0, 7, 14, 21 };
+        case DRPitchTables::major:   return scaleOverFourOctaves ({ 0, 2, 4, 5, 7, 9, 11 });
+        case DRPitchTables::minor:   return scaleOverFourOctaves ({ 0, 2, 3, 5, 7, 8, 10 });
+        default:                     return {};
     }
 }
+} // namespace
 
 DRPitchTables::DRPitchTables()
 {

@@ -23,9 +23,6 @@ struct DRPitchTables
     // the unison), 0 any step. Always draws exactly one number from random.
     static float pickRandomRatio (int mode, int direction, juce::Random& random);
 
-    // Semitone offsets of every step of a mode, ascending.
-    static std::vector<int> semitoneOffsets (int mode);
-
 private:
     DRPitchTables();
 };

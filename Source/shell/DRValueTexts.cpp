@@ -1,4 +1,5 @@
 #include "shell/DRValueTexts.h"
+#include "shell/DRParameterValues.h"
 #include "engine/DRPitchTables.h"
 
 juce::String percentText (float value, int)
@@ -13,7 +14,7 @@ juce::String millisecondsText (float value, int)
 
 juce::String pitchStepText (const juce::RangedAudioParameter& pitchMode, float value)
 {
-    const int mode = juce::roundToInt (pitchMode.convertFrom0to1 (pitchMode.getValue()));
+    const int mode = juce::roundToInt (plainValueOf (pitchMode));
     const auto& labels = DRPitchTables::get().labels[(size_t) mode];
     return labels[(size_t) DRPitchTables::stepIndex (mode, (value + 1.0f) * 0.5f)];
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditorTestSupport.h"
+#include "shell/DRParameterValues.h"
 #include "MessagePump.h"
 
 #include "editor/DREditor.h"
@@ -28,13 +29,13 @@ protected:
     float plainValue (const juce::Identifier& id)
     {
         auto& p = parameter (id);
-        return p.convertFrom0to1 (p.getValue());
+        return plainValueOf (p);
     }
 
     void setPlain (const juce::Identifier& id, float value)
     {
         auto& p = parameter (id);
-        p.setValueNotifyingHost (p.convertTo0to1 (value));
+        setPlainValue (p, value);
     }
 
     juce::StringArray openedPages;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/DRProcessor.h"
+#include "shell/DRParameterValues.h"
 #include "shell/ParameterIDs.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -96,13 +97,13 @@ protected:
     void setIndex (const juce::Identifier& id, int index)
     {
         auto& p = parameter (id);
-        p.setValueNotifyingHost (p.convertTo0to1 ((float) index));
+        setPlainValue (p, (float) index);
     }
 
     int indexOf (const juce::Identifier& id)
     {
         auto& p = parameter (id);
-        return juce::roundToInt (p.convertFrom0to1 (p.getValue()));
+        return juce::roundToInt (plainValueOf (p));
     }
 
     juce::ScopedJuceInitialiser_GUI gui;

@@ -1,4 +1,5 @@
 #include "engine/DRPitchTables.h"
+#include "shell/DRParameterValues.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ std::unique_ptr<juce::AudioParameterChoice> makePitchModeParameter (int index)
 {
     auto p = std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "Pitch Mode", 1 }, "Pitch Mode",
                                                            juce::StringArray { "chromatic", "octaves", "fifths", "major", "minor" }, 1);
-    p->setValueNotifyingHost (p->convertTo0to1 ((float) index));
+    setPlainValue (*p, (float) index);
     return p;
 }
 } // namespace

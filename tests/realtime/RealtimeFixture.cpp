@@ -1,4 +1,5 @@
 #include "RealtimeFixture.h"
+#include "shell/DRParameterValues.h"
 
 #include <cmath>
 
@@ -15,7 +16,7 @@ void setFromMessageThread (DRProcessor& processor, const Setting& setting)
 {
     auto* parameter = processor.parameters.getParameter (setting.id);
     ASSERT_NE (parameter, nullptr) << setting.id;
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (setting.value));
+    setPlainValue (*parameter, setting.value);
 }
 
 bool allFinite (const juce::AudioBuffer<float>& buffer)

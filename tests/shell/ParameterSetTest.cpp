@@ -1,4 +1,5 @@
 #include "shell/DRProcessor.h"
+#include "shell/DRParameterValues.h"
 #include "shell/ParameterIDs.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ protected:
     void setReal (const juce::Identifier& id, float realValue)
     {
         auto& p = parameter (id);
-        p.setValueNotifyingHost (p.convertTo0to1 (realValue));
+        setPlainValue (p, realValue);
     }
 
     juce::ScopedJuceInitialiser_GUI juce;

@@ -1,4 +1,5 @@
 #include "shell/DRProcessor.h"
+#include "shell/DRParameterValues.h"
 #include "shell/ParameterIDs.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +15,6 @@ protected:
     {
         processor.prepareToPlay (rate, block);
         processor.engine->seedRandom (11);
-    }
-
-    void setReal (const juce::Identifier& id, float value)
-    {
-        auto* p = processor.parameters.getParameter (id.toString());
-        p->setValueNotifyingHost (p->convertTo0to1 (value));
     }
 
     // Runs seconds of a sine (or silence) through the processor, handing every output block to inspect.
@@ -53,7 +48,7 @@ protected:
 TEST_F (ProcessorSound, FreezeKeepsSoundingAfterTheInputStops)
 {
     run (2.0, 0.5f, [] (auto&) {});
-    setReal (ParameterIDs::freeze, 1.0f);
+    setPlainValue (processor.parameters, ParameterIDs::freeze, 1.0f);
     run (0.5, 0.5f, [] (auto&) {});
 
     float lastSecondPeak = 0.0f;
@@ -62,7 +57,7 @@ TEST_F (ProcessorSound, FreezeKeepsSoundingAfterTheInputStops)
     EXPECT_GT (lastSecondPeak, 0.02f);
 
     // Without freeze the same silence empties the capture and the grains fall silent.
-    setReal (ParameterIDs::freeze, 0.0f);
+    setPlainValue (processor.parameters, ParameterIDs::freeze, 0.0f);
     run (6.0, 0.0f, [] (auto&) {});
     float silentPeak = 0.0f;
     run (1.0, 0.0f, [&] (auto& out) { silentPeak = juce::jmax (silentPeak, out.getMagnitude (0, out.getNumSamples())); });
@@ -74,10 +69,10 @@ TEST_F (ProcessorSound, FreezeKeepsSoundingAfterTheInputStops)
 // cross the write head or move to another ratio group must stay within a small multiple of it.
 TEST_F (ProcessorSound, GrainStartsEndsAndRegroupsDoNotClick)
 {
-    setReal (ParameterIDs::mix, 1.0f);
-    setReal (ParameterIDs::space, 0.0f);
-    setReal (ParameterIDs::feedback, 0.0f);
-    setReal (ParameterIDs::size, 60.0f); // short grains: many starts, ends and loop boundaries
+    setPlainValue (processor.parameters, ParameterIDs::mix, 1.0f);
+    setPlainValue (processor.parameters, ParameterIDs::space, 0.0f);
+    setPlainValue (processor.parameters, ParameterIDs::feedback, 0.0f);
+    setPlainValue (processor.parameters, ParameterIDs::size, 60.0f); // short grains: many starts, ends and loop boundaries
 
     run (2.0, 0.5f, [] (auto&) {});
 
@@ -101,9 +96,9 @@ TEST_F (ProcessorSound, GrainStartsEndsAndRegroupsDoNotClick)
     };
 
     run (3.0, 0.5f, inspect);
-    setReal (ParameterIDs::pitch, 0.5f);  // +12: every grain regroups at its next boundary
+    setPlainValue (processor.parameters, ParameterIDs::pitch, 0.5f);  // +12: every grain regroups at its next boundary
     run (3.0, 0.5f, inspect);
-    setReal (ParameterIDs::pitch, 0.0f);
+    setPlainValue (processor.parameters, ParameterIDs::pitch, 0.0f);
     run (3.0, 0.5f, inspect);
 
     const float omega = 2.0f * juce::MathConstants<float>::pi * 2.0f * frequency / (float) rate;

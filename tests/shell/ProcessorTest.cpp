@@ -1,4 +1,5 @@
 #include "shell/DRProcessor.h"
+#include "shell/DRParameterValues.h"
 #include "shell/ParameterIDs.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ protected:
     {
         auto* p = processor.parameters.getParameter (id.toString());
         ASSERT_NE (p, nullptr);
-        p->setValueNotifyingHost (p->convertTo0to1 (realValue));
+        setPlainValue (*p, realValue);
     }
 
     juce::ScopedJuceInitialiser_GUI juce;

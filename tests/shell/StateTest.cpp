@@ -1,4 +1,5 @@
 #include "shell/DRProcessor.h"
+#include "shell/DRParameterValues.h"
 #include "shell/ParameterIDs.h"
 
 #include <gtest/gtest.h>
@@ -36,12 +37,6 @@ protected:
         processor.engine->seedRandom (5);
     }
 
-    void setReal (DRProcessor& p, const juce::Identifier& id, float value)
-    {
-        auto* parameter = p.parameters.getParameter (id.toString());
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    }
-
     void runNoise (DRProcessor& p, double seconds)
     {
         juce::AudioBuffer<float> buffer (2, block);
@@ -59,7 +54,7 @@ protected:
     void freezeWithNoise()
     {
         runNoise (processor, 1.5);
-        setReal (processor, ParameterIDs::freeze, 1.0f);
+        setPlainValue (processor.parameters, ParameterIDs::freeze, 1.0f);
         runNoise (processor, 0.1);
     }
 
@@ -129,8 +124,8 @@ TEST_F (State, AudioIsSavedOnlyWhileFrozen)
 
 TEST_F (State, FrozenStateComesBackSampleForSampleInAFreshInstance)
 {
-    setReal (processor, ParameterIDs::size, 700.0f);
-    setReal (processor, ParameterIDs::pitchMode, 4.0f);
+    setPlainValue (processor.parameters, ParameterIDs::size, 700.0f);
+    setPlainValue (processor.parameters, ParameterIDs::pitchMode, 4.0f);
     processor.editorWidth = 800;
     freezeWithNoise();
 
@@ -240,7 +235,7 @@ TEST_F (State, EditorWidthAndTagRules)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.attributes);
-        setReal (processor, ParameterIDs::size, 100.0f);
+        setPlainValue (processor.parameters, ParameterIDs::size, 100.0f);
         const auto text = juce::String ("<state ") + c.attributes
                         + "><Drissel><PARAM id=\"Size\" value=\"600\"/></Drissel></state>";
         const auto bytes = bytesOf (*juce::parseXML (text));

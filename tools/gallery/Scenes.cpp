@@ -1,4 +1,5 @@
 #include "Scenes.h"
+#include "shell/DRParameterValues.h"
 
 #include "editor/DRPitchComboBox.h"
 #include "editor/DRPitchDirectionToggle.h"
@@ -40,13 +41,13 @@ juce::RangedAudioParameter& parameter (DRProcessor& processor, const juce::Ident
 int choiceIndex (DRProcessor& processor, const juce::Identifier& id)
 {
     auto& p = parameter (processor, id);
-    return juce::roundToInt (p.convertFrom0to1 (p.getValue()));
+    return juce::roundToInt (plainValueOf (p));
 }
 
 void setPlain (DRProcessor& processor, const juce::Identifier& id, float value)
 {
     auto& p = parameter (processor, id);
-    p.setValueNotifyingHost (p.convertTo0to1 (value));
+    setPlainValue (p, value);
 }
 
 struct Painting : juce::Component

@@ -1,6 +1,7 @@
 // Replays the fuzzer's seed corpus (and anything it has been given since) through the same
 // check the fuzzer applies.
 #include "../StateInput.h"
+#include "shell/DRParameterValues.h"
 
 #include <gtest/gtest.h>
 
@@ -44,12 +45,6 @@ TEST (StateCorpus, SeedsHoldFrozenAndLiveStates)
 
 namespace
 {
-void setReal (DRProcessor& p, const char* id, float value)
-{
-    auto* parameter = p.parameters.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
 void runNoise (DRProcessor& p, int blocks)
 {
     juce::Random random (3);
@@ -80,14 +75,14 @@ TEST (StateCorpus, DISABLED_WriteSeeds)
 
     DRProcessor live;
     live.prepareToPlay (48000.0, 512);
-    setReal (live, "Size", 400.0f);
-    setReal (live, "Pitch Mode", 0.0f);
+    setPlainValue (live.parameters, "Size", 400.0f);
+    setPlainValue (live.parameters, "Pitch Mode", 0.0f);
     save (live, "seed-live");
 
     DRProcessor frozen;
     frozen.prepareToPlay (48000.0, 512);
     runNoise (frozen, 100);
-    setReal (frozen, "Freeze", 1.0f);
+    setPlainValue (frozen.parameters, "Freeze", 1.0f);
     runNoise (frozen, 2);
     save (frozen, "seed-frozen-one-second");
 

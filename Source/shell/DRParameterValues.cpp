@@ -1,0 +1,19 @@
+#include "shell/DRParameterValues.h"
+
+float plainValueOf (const juce::RangedAudioParameter& parameter)
+{
+    return parameter.convertFrom0to1 (parameter.getValue());
+}
+
+void setPlainValue (juce::RangedAudioParameter& parameter, float plainValue)
+{
+    parameter.setValueNotifyingHost (parameter.convertTo0to1 (plainValue));
+}
+
+void setPlainValue (juce::AudioProcessorValueTreeState& parameters, juce::StringRef parameterID, float plainValue)
+{
+    auto* parameter = parameters.getParameter (parameterID);
+    jassert (parameter != nullptr);
+    if (parameter != nullptr)
+        setPlainValue (*parameter, plainValue);
+}
