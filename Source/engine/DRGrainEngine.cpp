@@ -1,5 +1,6 @@
 #include "engine/DRGrainEngine.h"
 #include "engine/DRPitchTables.h"
+#include "engine/DRFiniteInput.h"
 
 DRGrainEngine::DRGrainEngine()
 {
@@ -61,8 +62,9 @@ void DRGrainEngine::seedRandom (juce::int64 seed)
 
 void DRGrainEngine::process (juce::AudioBuffer<float>& buffer)
 {
-    // Not prepared yet, or a layout the processor never accepts: leave the audio alone.
-    if (capture.buffer.getNumSamples() == 0 || buffer.getNumChannels() < 2)
+    // Not prepared yet (a restored state may have filled the capture already), or a layout the
+    // processor never accepts: leave the audio alone.
+    if (blockSize == 0 || capture.buffer.getNumSamples() == 0 || buffer.getNumChannels() < 2)
         return;
 
     const int total = buffer.getNumSamples();
@@ -79,6 +81,10 @@ void DRGrainEngine::process (juce::AudioBuffer<float>& buffer)
 
 void DRGrainEngine::processChunk (juce::AudioBuffer<float>& buffer)
 {
+    if (! buffer.hasBeenCleared())
+        for (int channel = 0; channel < 2; ++channel)
+            zeroNonFinite (buffer.getWritePointer (channel), buffer.getNumSamples());
+
     if (capture.applyFreezeSetPoint())
         renewalCounter = 0;
 
