@@ -29,6 +29,7 @@ void DRGrainEngine::prepare (double newSampleRate, int maximumBlockSize)
 
     capture.prepare (sampleRate, blockSize);
     renewalCounter = 0;
+    firstPass = true;
     feedbackGain.reset (10);
     feedbackGain.setCurrentAndTargetValue (feedback.load());
     randomPitchCount = 0;

@@ -95,6 +95,10 @@ private:
     // grain to start clear of it.
     static constexpr int shortLoopBlocks = 8;
 
+    // How many grains may start in one block once grains play.
+    static constexpr int maxStartsPerBlock = 8;
+    bool firstPass = true;
+
     void processChunk (juce::AudioBuffer<float>& buffer);
     void runOutputChain (juce::AudioBuffer<float>& buffer);
     void prepareOutputChain (const juce::dsp::ProcessSpec& spec);
@@ -117,4 +121,6 @@ private:
     static constexpr int scaleStep = 32;
     std::vector<float> soundingAtStepEnds;
     juce::SmoothedValue<float> shapeFactor;
+    float countGain = 1.0f;
+    float countGainRiseLimit = 1.0f;
 };

@@ -164,8 +164,12 @@ void DRGrainEngine::updateGrains (int numSamples)
     // 5.
     resamplerManager.releaseEmptyMixers();
 
-    // 6. Fill up to "Grain Count".
-    while (! freeVoices.empty() && (int) activeVoices.size() < settings.grainCount)
+    // 6. Fill up to "Grain Count". Grains started in one block begin their fades at the same
+    //    sample, and the corners of dozens of fades at once add up to a click; so once audio
+    //    plays, a few grains start per block. The first pass after prepare fills at once.
+    const int maxStarts = firstPass ? settings.grainCount : maxStartsPerBlock;
+    firstPass = false;
+    for (int started = 0; started < maxStarts && ! freeVoices.empty() && (int) activeVoices.size() < settings.grainCount; ++started)
         startVoice (settings, numSamples);
 
     // 7.-9. Move the share of random-pitch grains one grain per block towards "Pitch Rand",

@@ -13,6 +13,11 @@ constexpr float shapeFactors[] = { 1.2f, 3.84f, 1.8f, 2.22f };
 // Voices take a new shape only at their next loop boundary, so its make-up follows gently.
 constexpr double shapeFactorGlideSeconds = 0.05;
 
+// How fast the grain sum may get louder when fewer grains sound: at most 6 dB in this time.
+// Grains released together end their tails together; had the scale risen with their fades,
+// it would have amplified the corners at the ends of those fades into a click.
+constexpr double countGainDoublingSeconds = 0.05;
+
 // Below 36 kHz an 18 kHz corner would sit at or above Nyquist, where the design is unstable.
 float lowPassCorner (double sampleRate)
 {
@@ -52,6 +57,8 @@ void DRGrainEngine::prepareOutputChain (const juce::dsp::ProcessSpec& spec)
     soundingAtStepEnds.assign ((size_t) ((int) spec.maximumBlockSize / scaleStep + 2), 0.0f);
     shapeFactor.reset (fs, shapeFactorGlideSeconds);
     shapeFactor.setCurrentAndTargetValue (shapeFactors[juce::jlimit (0, 3, shape.load())]);
+    countGain = 1.0f;
+    countGainRiseLimit = (float) std::exp2 (scaleStep / (countGainDoublingSeconds * fs));
     grainScale = shapeFactor.getCurrentValue();
     feedbackScale = feedbackGain.getCurrentValue() * grainScale;
 }
@@ -87,7 +94,8 @@ void DRGrainEngine::countSoundingGrains (int numSamples)
 
 // Scales the filtered grain sum in grainBuffer to the copy that is fed back and the one in
 // filteredBuffer to what goes on to Space and Mix. Both gains run in straight lines between
-// values taken every scaleStep samples, so neither ever steps.
+// values taken every scaleStep samples, so neither ever steps. The divisor follows more
+// grains at once and fewer at a limited rate.
 void DRGrainEngine::scaleGrainSum (int numSamples)
 {
     shapeFactor.setTargetValue (shapeFactors[juce::jlimit (0, 3, shape.load())]);
@@ -102,7 +110,9 @@ void DRGrainEngine::scaleGrainSum (int numSamples)
     {
         const int length = juce::jmin (scaleStep, numSamples - start);
         const float reached = (float) (start + length) / (float) numSamples;
-        const float scale = shapeFactor.skip (length) / std::sqrt (juce::jmax (1.0f, soundingAtStepEnds[(size_t) step]));
+        const float target = 1.0f / std::sqrt (juce::jmax (1.0f, soundingAtStepEnds[(size_t) step]));
+        countGain = juce::jmin (target, countGain * countGainRiseLimit);
+        const float scale = shapeFactor.skip (length) * countGain;
         const float fedBack = (feedbackFrom + (feedbackTo - feedbackFrom) * reached) * scale;
 
         grainBuffer.applyGainRamp (start, length, feedbackScale, fedBack);
