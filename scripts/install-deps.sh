@@ -12,8 +12,8 @@ packages=(
   juce-modules-source juce-tools
   # codecs that Debian's JUCE compiles against the system libraries
   libflac-dev libvorbis-dev libogg-dev
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks; csound runs the granular peer that drissel-bench measures against
+  libgtest-dev libgmock-dev libbenchmark-dev csound
   # LV2 manifest checks
   lv2-dev
 )

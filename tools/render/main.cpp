@@ -5,9 +5,9 @@
 #include "ProgressMeter.h"
 #include "RenderJob.h"
 #include "StateFile.h"
+#include "TerminalProgress.h"
 
 #include <iostream>
-#include <unistd.h>
 
 namespace
 {
@@ -15,37 +15,7 @@ using render::ExitCode;
 
 void say (const juce::String& message) { std::cerr << "drissel-render: " << message << "\n"; }
 
-// The progress line, shown only to a person watching a terminal; logs and pipes get the summary.
-class ProgressLine
-{
-public:
-    explicit ProgressLine (const render::ProgressMeter& m) : meter (m), shown (isatty (STDERR_FILENO) != 0) {}
-
-    void update()
-    {
-        if (! shown)
-            return;
-        const double elapsed = (juce::Time::getMillisecondCounterHiRes() - startMs) * 0.001;
-        const auto text = "drissel-render: " + meter.describe (elapsed);
-        std::cerr << "\r" << text << juce::String::repeatedString (" ", juce::jmax (0, width - text.length())) << std::flush;
-        width = text.length();
-    }
-
-    // Makes room for a line of its own.
-    void clear()
-    {
-        if (width > 0)
-            std::cerr << "\r" << juce::String::repeatedString (" ", width) << "\r" << std::flush;
-        width = 0;
-    }
-
-private:
-    const render::ProgressMeter& meter;
-    const bool shown;
-    const double startMs = juce::Time::getMillisecondCounterHiRes();
-    int width = 0;
-};
-
+// One run of the tool over all its inputs; keeps the worst exit status met.
 class Call
 {
 public:
@@ -80,7 +50,7 @@ public:
         }
 
         render::ProgressMeter meter (totalSeconds);
-        ProgressLine progress (meter);
+        render::TerminalProgress progress (meter);
 
         render::BatchSteps steps;
         steps.start = [&] (int index) -> std::unique_ptr<render::BatchJob>
