@@ -4,8 +4,8 @@
 // save a state. At exit it prints how many states went through setState and the slowest call,
 // both in time on the clock and in processor time of the calling thread (the figure to trust
 // on a machine busy with other work).
-// The bundle is the one this build made, or the one named by DRISSEL_VST3_BUNDLE.
-#include "Vst3Instance.h"
+#include "HostObjects.h"
+#include "NativeVst3.h"
 
 #include <algorithm>
 #include <chrono>
@@ -37,39 +37,33 @@ double threadCpuMilliseconds()
     return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec / 1.0e6;
 }
 
-std::string bundlePath()
-{
-    if (const char* path = std::getenv ("DRISSEL_VST3_BUNDLE"))
-        return path;
-    return DRISSEL_VST3_BUNDLE;
-}
-
 struct LoadedPlugin
 {
     LoadedPlugin()
     {
-        if (bundle.error.empty())
-            instance = std::make_unique<Vst3Instance> (*bundle.factory);
-        if (! bundle.error.empty() || ! instance->error.empty())
+        if (module.isLoaded())
+            instance = module.createInstance();
+        if (instance == nullptr || ! instance->setupError().empty())
         {
-            std::fprintf (stderr, "cannot use %s: %s%s\n", bundlePath().c_str(), bundle.error.c_str(),
-                          instance != nullptr ? instance->error.c_str() : "");
+            std::fprintf (stderr, "cannot use %s\n", DRISSEL_VST3_BUNDLE);
             std::abort();
         }
         std::atexit (printTimes);
     }
 
-    Vst3Bundle bundle { bundlePath() };
-    std::unique_ptr<Vst3Instance> instance;
+    NativeVst3Module module;
+    std::unique_ptr<PluginInstance> instance;
 };
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     static LoadedPlugin plugin;
-    auto& component = *plugin.instance->component;
+    auto& component = *plugin.instance->component.get();
 
-    MemoryStream stream (StateBytes (data, data + size));
+    MemoryStream stream;
+    stream.write (const_cast<std::uint8_t*> (data), (Steinberg::int32) size, nullptr);
+    stream.rewind();
     const auto start = std::chrono::steady_clock::now();
     const auto cpuStart = threadCpuMilliseconds();
     component.setState (&stream);
@@ -80,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     times.slowestMilliseconds = std::max (times.slowestMilliseconds, took.count());
     times.slowestCpuMilliseconds = std::max (times.slowestCpuMilliseconds, cpu);
 
-    if (plugin.instance->saveState().empty())
+    if (saveState (*plugin.instance).empty())
     {
         std::fprintf (stderr, "the component saves nothing after this state\n");
         __builtin_trap();

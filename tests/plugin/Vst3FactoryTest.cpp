@@ -1,12 +1,38 @@
 // Reads the built VST3 bundle's factory through the raw VST3 interfaces, as a host's scanner does.
-#include "Vst3Instance.h"
+#include <pluginterfaces/base/ipluginbase.h>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <dlfcn.h>
+#include <string>
 
 namespace
 {
+using TUIDBytes = std::array<unsigned char, 16>;
+
+// A class ID as four 32-bit words, each stored big-endian.
+TUIDBytes classId (uint32_t w1, uint32_t w2, const char* w3, const char* w4)
+{
+    TUIDBytes bytes {};
+    auto put = [&bytes] (int offset, uint32_t word)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes[(size_t) (offset + i)] = (unsigned char) (word >> (24 - 8 * i));
+    };
+    auto fourChars = [] (const char* s)
+    {
+        return (uint32_t) (unsigned char) s[0] << 24 | (uint32_t) (unsigned char) s[1] << 16
+             | (uint32_t) (unsigned char) s[2] << 8 | (uint32_t) (unsigned char) s[3];
+    };
+    put (0, w1);
+    put (4, w2);
+    put (8, fourChars (w3));
+    put (12, fourChars (w4));
+    return bytes;
+}
+
 TUIDBytes toBytes (const Steinberg::TUID id)
 {
     TUIDBytes bytes;
@@ -14,6 +40,8 @@ TUIDBytes toBytes (const Steinberg::TUID id)
     return bytes;
 }
 
+const TUIDBytes processorClassId = classId (0xABCDEF01, 0x9182FAEB, "Pwck", "Drsl");
+const TUIDBytes controllerClassId = classId (0xABCDEF01, 0x1234ABCD, "Pwck", "Drsl");
 const TUIDBytes privateProcessorInterface = classId (0x0101ABAB, 0xABCDEF01, "Pwck", "Drsl");
 const TUIDBytes factory2Interface = classId (0x0007B650, 0xF24B4C0B, "\xA4\x64\xED\xB9", "\xF0\x0B\x2A\xBB");
 const TUIDBytes unknownInterface = classId (0x00000000, 0x00000000, "\xC0\x00\x00\x00", "\x00\x00\x00\x46");
@@ -23,11 +51,33 @@ class Vst3Factory : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_EQ (bundle.error, "");
-        factory = bundle.factory;
+        const std::string library = std::string (DRISSEL_VST3_BUNDLE) + "/Contents/x86_64-linux/Drissel.so";
+        handle = dlopen (library.c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE (handle, nullptr) << dlerror();
+
+        auto moduleEntry = reinterpret_cast<bool (*) (void*)> (dlsym (handle, "ModuleEntry"));
+        ASSERT_NE (moduleEntry, nullptr);
+        ASSERT_TRUE (moduleEntry (handle));
+
+        auto getFactory = reinterpret_cast<Steinberg::IPluginFactory* (PLUGIN_API*) ()> (dlsym (handle, "GetPluginFactory"));
+        ASSERT_NE (getFactory, nullptr);
+        factory = getFactory();
+        ASSERT_NE (factory, nullptr);
     }
 
-    Vst3Bundle bundle { DRISSEL_VST3_BUNDLE };
+    void TearDown() override
+    {
+        if (factory != nullptr)
+            factory->release();
+        if (handle != nullptr)
+        {
+            if (auto moduleExit = reinterpret_cast<bool (*)()> (dlsym (handle, "ModuleExit")))
+                moduleExit();
+            dlclose (handle);
+        }
+    }
+
+    void* handle = nullptr;
     Steinberg::IPluginFactory* factory = nullptr;
 };
 } // namespace

@@ -2,7 +2,8 @@
 // damaged saved states through IComponent::setState, how the parameters are presented, and the
 // values on/off parameters hold after a restore.
 #include "DamagedStates.h"
-#include "Vst3Instance.h"
+#include "NativeVst3.h"
+#include "Report.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,6 @@ using namespace Steinberg::Vst;
 namespace
 {
 constexpr int numParameters = 12;
-
-std::string narrow (const String128 text)
-{
-    std::string result;
-    for (int i = 0; i < 128 && text[i] != 0; ++i)
-        result += (char) text[i];
-    return result;
-}
 
 // The twelve parameters as the host's generic view shows them.
 std::vector<std::string> parameterTexts (IEditController& controller)
@@ -61,9 +54,18 @@ bool isBypassed (IEditController& controller)
 class Vst3State : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_EQ (bundle.error, ""); }
+    void SetUp() override { ASSERT_TRUE (module.isLoaded()); }
 
-    Vst3Bundle bundle { DRISSEL_VST3_BUNDLE };
+    // A fresh instance with the state handed over as a host loading a project does.
+    std::unique_ptr<PluginInstance> restoredInstance (const StateBytes& state)
+    {
+        auto instance = module.createInstance();
+        EXPECT_EQ (instance->setupError(), "");
+        restoreState (*instance, state);
+        return instance;
+    }
+
+    NativeVst3Module module;
 };
 } // namespace
 
@@ -76,9 +78,9 @@ TEST_F (Vst3State, DamagedTrailersNeverCrashHangOrLoseTheSettings)
     StateBytes good;
     std::vector<std::string> saved;
     {
-        Vst3Instance original (*bundle.factory);
-        ASSERT_EQ (original.error, "");
-        auto& controller = *original.controller;
+        auto original = module.createInstance();
+        ASSERT_EQ (original->setupError(), "");
+        auto& controller = *original->controller.get();
         for (int32 i = 0; i < numParameters; ++i)
         {
             ParameterInfo info {};
@@ -88,15 +90,14 @@ TEST_F (Vst3State, DamagedTrailersNeverCrashHangOrLoseTheSettings)
         ParamID bypass = 0;
         ASSERT_TRUE (findBypass (controller, bypass));
         controller.setParamNormalized (bypass, 1.0);
-        good = original.saveState();
+        good = saveState (*original);
         saved = parameterTexts (controller);
     }
 
     {
-        Vst3Instance whole (*bundle.factory);
-        EXPECT_EQ (whole.loadState (good), kResultOk);
-        EXPECT_EQ (parameterTexts (*whole.controller), saved);
-        EXPECT_TRUE (isBypassed (*whole.controller)) << "the undamaged trailer is still read";
+        auto whole = restoredInstance (good);
+        EXPECT_EQ (parameterTexts (*whole->controller.get()), saved);
+        EXPECT_TRUE (isBypassed (*whole->controller.get())) << "the undamaged trailer is still read";
     }
 
     const auto damaged = damageTrailer (good);
@@ -104,14 +105,12 @@ TEST_F (Vst3State, DamagedTrailersNeverCrashHangOrLoseTheSettings)
     for (const auto& state : damaged)
     {
         SCOPED_TRACE (state.name);
-        Vst3Instance instance (*bundle.factory);
-        ASSERT_EQ (instance.error, "");
-        instance.loadState (state.bytes);
+        auto instance = restoredInstance (state.bytes);
         if (state.pluginPartIntact)
         {
-            EXPECT_EQ (parameterTexts (*instance.controller), saved);
+            EXPECT_EQ (parameterTexts (*instance->controller.get()), saved);
         }
-        EXPECT_EQ (isBypassed (*instance.controller), state.trailerIntact);
+        EXPECT_EQ (isBypassed (*instance->controller.get()), state.trailerIntact);
     }
 }
 
@@ -126,12 +125,12 @@ TEST_F (Vst3State, ParametersArePresentedAsHostsExpect)
         { "Feedback", 0, false },       { "Space", 0, false },      { "Mix", 0, false },
     };
 
-    Vst3Instance instance (*bundle.factory);
-    ASSERT_EQ (instance.error, "");
+    auto instance = module.createInstance();
+    ASSERT_EQ (instance->setupError(), "");
     for (int32 i = 0; i < numParameters; ++i)
     {
         ParameterInfo info {};
-        ASSERT_EQ (instance.controller->getParameterInfo (i, info), kResultOk);
+        ASSERT_EQ (instance->controller->getParameterInfo (i, info), kResultOk);
         SCOPED_TRACE (narrow (info.title));
         EXPECT_EQ (narrow (info.title), expected[i].title);
         EXPECT_EQ (info.stepCount, expected[i].stepCount);
@@ -145,18 +144,10 @@ TEST_F (Vst3State, ParametersArePresentedAsHostsExpect)
 // in place).
 TEST_F (Vst3State, OnOffParametersHoldZeroOrOneAfterAnyRestore)
 {
-    Vst3Instance instance (*bundle.factory);
-    ASSERT_EQ (instance.error, "");
-    auto& controller = *instance.controller;
-    std::vector<ParamID> onOff;
-    for (int32 i = 0; i < numParameters; ++i)
-    {
-        ParameterInfo info {};
-        controller.getParameterInfo (i, info);
-        if (narrow (info.title) == "Freeze" || narrow (info.title) == "Reverse")
-            onOff.push_back (info.id);
-    }
-    ASSERT_EQ (onOff.size(), 2u);
+    auto instance = module.createInstance();
+    ASSERT_EQ (instance->setupError(), "");
+    auto& controller = *instance->controller.get();
+    const std::vector<ParamID> onOff { parameterId (controller, "Freeze"), parameterId (controller, "Reverse") };
 
     for (const ParamValue value : { 8.96e-05, 0.2696, 0.4999, 0.5, 0.73, 0.99999 })
     {
@@ -169,12 +160,12 @@ TEST_F (Vst3State, OnOffParametersHoldZeroOrOneAfterAnyRestore)
         for (const auto id : onOff)
             EXPECT_EQ (controller.getParamNormalized (id), legal);
 
-        const auto saved = instance.saveState();
+        const auto saved = saveState (*instance);
         for (const ParamValue before : { 1.0 - value, sameMeaning })
         {
             for (const auto id : onOff)
                 controller.setParamNormalized (id, before);
-            instance.loadState (saved);
+            restoreState (*instance, saved);
             for (const auto id : onOff)
                 EXPECT_EQ (controller.getParamNormalized (id), legal) << "restored over " << before;
         }
