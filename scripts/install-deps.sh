@@ -10,8 +10,8 @@ packages=(
   juce-modules-source juce-tools
   # codecs that Debian's JUCE compiles against the system libraries
   libflac-dev libvorbis-dev libogg-dev
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks; libsoxr only for the resampler comparison, never in the plug-in
+  libgtest-dev libgmock-dev libbenchmark-dev libsoxr-dev
   # LV2 manifest checks
   lv2-dev
 )
