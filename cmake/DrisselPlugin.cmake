@@ -20,6 +20,9 @@ juce_add_plugin(Drissel
     LV2URI "${DRISSEL_LV2_URI}"
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
+# The VST3 wrapper is compiled from a patched copy of JUCE's.
+include(cmake/PatchedPluginClient.cmake)
+
 file(GLOB_RECURSE DRISSEL_SOURCES CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/Source/*.cpp"
     "${PROJECT_SOURCE_DIR}/Source/*.h")

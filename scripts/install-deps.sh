@@ -6,12 +6,15 @@ set -euo pipefail
 packages=(
   # toolchain
   g++ cmake ninja-build ccache pkg-config git
+  # applies the fixes to the copy of the VST3 wrapper that the plug-in is built from
+  patch
   # JUCE 7, installed rather than copied in; it pulls the X11, ALSA, freetype and GTK headers it needs
   juce-modules-source juce-tools
   # codecs that Debian's JUCE compiles against the system libraries
   libflac-dev libvorbis-dev libogg-dev
-  # tests and benchmarks; libsoxr only for the resampler comparison, never in the plug-in
-  libgtest-dev libgmock-dev libbenchmark-dev libsoxr-dev
+  # tests and benchmarks; csound runs the granular peer that drissel-bench measures against;
+  # libsoxr only for the resampler comparison, never in the plug-in
+  libgtest-dev libgmock-dev libbenchmark-dev csound libsoxr-dev
   # LV2 manifest checks
   lv2-dev
 )

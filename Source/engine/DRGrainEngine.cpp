@@ -1,5 +1,7 @@
 #include "engine/DRGrainEngine.h"
 #include "engine/DRPitchTables.h"
+#include "engine/DRWindow.h"
+#include "engine/DRFiniteInput.h"
 
 DRGrainEngine::DRGrainEngine()
 {
@@ -14,8 +16,10 @@ DRGrainEngine::DRGrainEngine()
     spaceMixer.setWetMixProportion (spaceProportion.load());
     outputMixer.setWetMixProportion (mixProportion.load());
 
-    // Built here so that the audio thread never is the first to build the tables.
+    // Built here so that the audio thread never is the first to build the tables, and a second
+    // instance starting on another audio thread never waits for them.
     DRPitchTables::get();
+    DRWindow::table (1);
 }
 
 void DRGrainEngine::prepare (double newSampleRate, int maximumBlockSize)
@@ -61,8 +65,9 @@ void DRGrainEngine::seedRandom (juce::int64 seed)
 
 void DRGrainEngine::process (juce::AudioBuffer<float>& buffer)
 {
-    // Not prepared yet, or a layout the processor never accepts: leave the audio alone.
-    if (capture.buffer.getNumSamples() == 0 || buffer.getNumChannels() < 2)
+    // Not prepared yet (a restored state may have filled the capture already), or a layout the
+    // processor never accepts: leave the audio alone.
+    if (blockSize == 0 || capture.buffer.getNumSamples() == 0 || buffer.getNumChannels() < 2)
         return;
 
     const int total = buffer.getNumSamples();
@@ -79,6 +84,10 @@ void DRGrainEngine::process (juce::AudioBuffer<float>& buffer)
 
 void DRGrainEngine::processChunk (juce::AudioBuffer<float>& buffer)
 {
+    if (! buffer.hasBeenCleared())
+        for (int channel = 0; channel < 2; ++channel)
+            zeroNonFinite (buffer.getWritePointer (channel), buffer.getNumSamples());
+
     if (capture.applyFreezeSetPoint())
         renewalCounter = 0;
 

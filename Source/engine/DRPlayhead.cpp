@@ -2,7 +2,11 @@
 
 #include "engine/DRWindow.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 namespace
 {
@@ -35,8 +39,7 @@ void DRPlayhead::prepare (double sampleRate)
     if (tailBuffer.getNumChannels() != 2 || tailBuffer.getNumSamples() != tailLength)
         tailBuffer.setSize (2, tailLength);
 
-    // The panner's gains glide over time, not over blocks, so it needs no block size.
-    panner.prepare ({ sampleRate, 0, 2 });
+    panner.prepare (sampleRate);
 
     pan.reset (32);
     pan.setCurrentAndTargetValue (0.0f);
@@ -45,60 +48,320 @@ void DRPlayhead::prepare (double sampleRate)
     gate.setCurrentAndTargetValue (1.0f);
 }
 
+// What the voice does with the samples it renders. Both sinks get the stretches of a pass in
+// which every sample is the capture times a gain (runs) and the samples around the edges of a
+// pass one by one; the runs are plain loops over contiguous samples, which the compiler
+// vectorises, forwards and backwards.
+namespace
+{
+// Stretches are worked through in pieces of this length, whose gains fit on the stack.
+constexpr int pieceLength = 256;
+
+template <typename Body>
+inline void forEachRead (int count, int index, int direction, Body&& body)
+{
+    if (direction > 0)
+        for (int j = 0; j < count; ++j)
+            body (j, index + j);
+    else
+        for (int j = 0; j < count; ++j)
+            body (j, index - j);
+}
+
+// The bits of |x| as an integer. Non-negative floats order like their bit patterns, and an
+// integer maximum, unlike a float one, is something the compiler vectorises.
+inline std::int32_t magnitudeBits (float x)
+{
+    std::int32_t bits;
+    std::memcpy (&bits, &x, sizeof bits);
+    return bits & 0x7fffffff;
+}
+
+inline float fromMagnitudeBits (std::int32_t bits)
+{
+    float x;
+    std::memcpy (&x, &bits, sizeof x);
+    return x;
+}
+
+// Gain of a run: the same for every sample (the rectangle window), or one per sample.
+struct ConstantGain
+{
+    float value;
+    float operator[] (int) const { return value; }
+};
+
+// Writes the samples as they are: for the pre-rendered tail and for whoever wants the bare voice.
+struct ReplacingSink
+{
+    float* left;
+    float* right;
+
+    void sample (int k, float l, float r)
+    {
+        left[k] = l;
+        right[k] = r;
+    }
+
+    void silence (int k, int count)
+    {
+        juce::FloatVectorOperations::clear (left + k, count);
+        juce::FloatVectorOperations::clear (right + k, count);
+    }
+
+    template <typename Gain>
+    void run (int k, const float* inLeft, const float* inRight, int index, int direction, int count, Gain gain)
+    {
+        float* outLeft = left + k;
+        float* outRight = right + k;
+        forEachRead (count, index, direction, [=] (int j, int i)
+        {
+            outLeft[j] = gain[j] * inLeft[i];
+            outRight[j] = gain[j] * inRight[i];
+        });
+    }
+};
+
+// Adds the samples, panned, onto the group's sum, and keeps their unpanned peak, all in the
+// one pass over them.
+template <typename Pan>
+struct MixingSink
+{
+    float* left;
+    float* right;
+    Pan panLeft, panRight;
+    std::int32_t peakBits = 0;
+
+    void sample (int k, float l, float r)
+    {
+        peakBits = std::max (peakBits, std::max (magnitudeBits (l), magnitudeBits (r)));
+        left[k] += l * panLeft[k];
+        right[k] += r * panRight[k];
+    }
+
+    void silence (int, int) {}
+
+    template <typename Gain>
+    void run (int k, const float* inLeft, const float* inRight, int index, int direction, int count, Gain gain)
+    {
+        float* outLeft = left + k;
+        float* outRight = right + k;
+        const auto pl = panLeft.offset (k);
+        const auto pr = panRight.offset (k);
+        std::int32_t peak = peakBits;
+
+        forEachRead (count, index, direction, [&] (int j, int i)
+        {
+            const float l = gain[j] * inLeft[i];
+            const float r = gain[j] * inRight[i];
+            peak = std::max (peak, std::max (magnitudeBits (l), magnitudeBits (r)));
+            outLeft[j] += l * pl[j];
+            outRight[j] += r * pr[j];
+        });
+
+        peakBits = peak;
+    }
+};
+
+// A settled pan: one gain for the whole block.
+struct SteadyPan
+{
+    float value;
+    float operator[] (int) const { return value; }
+    SteadyPan offset (int) const { return *this; }
+};
+
+// A gliding pan: a gain per sample.
+struct GlidingPan
+{
+    const float* values;
+    float operator[] (int k) const { return values[k]; }
+    const float* offset (int k) const { return values + k; }
+};
+
+// The four windows, each with its steady-middle gains for a run of samples.
+struct Rectangle
+{
+    float operator() (float x) const { return x > 0.0f && x < 1.0f ? 1.0f : 0.0f; }
+};
+
+struct LinearAttack
+{
+    float operator() (float x) const { return x > 0.0f && x < 1.0f ? x : 0.0f; }
+};
+
+struct TableWindow
+{
+    const float* table;
+    float operator() (float x) const { return DRWindow::fromTable (table, x); }
+};
+} // namespace
+
 void DRPlayhead::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
 {
     if (info.buffer == nullptr)
         return;
 
-    if (releasing)
-        renderTail (info);
-    else if (regroupPending)
-        info.clearActiveBufferRegion();
-    else
-        render (info);
+    info.clearActiveBufferRegion();
+    addNextAudioBlock (info);
+}
 
-    // The display shows how loud the grain itself is, wherever it sits in the stereo field.
-    peakLevel = juce::jmax (peakLevel, info.buffer->getMagnitude (info.startSample, info.numSamples));
+void DRPlayhead::addNextAudioBlock (const juce::AudioSourceChannelInfo& info)
+{
+    if (info.buffer == nullptr)
+        return;
 
     panner.setPan (juce::jlimit (-1.0f, 1.0f, pan.getNextValue()));
 
-    auto region = juce::dsp::AudioBlock<float> (*info.buffer)
-                      .getSubsetChannelBlock (0, 2)
-                      .getSubBlock ((size_t) info.startSample, (size_t) info.numSamples);
-    panner.process (juce::dsp::ProcessContextReplacing<float> (region));
+    float* left = info.buffer->getWritePointer (0, info.startSample);
+    float* right = info.buffer->getWritePointer (1, info.startSample);
+    std::int32_t peakBits = 0;
+
+    const auto play = [this] (auto& sink, int numSamples)
+    {
+        if (releasing)
+            renderTailInto (sink, numSamples);
+        else if (! regroupPending)
+            renderInto (sink, numSamples);
+    };
+
+    if (! panner.isGliding())
+    {
+        MixingSink<SteadyPan> sink { left, right, { panner.leftGain() }, { panner.rightGain() } };
+        play (sink, info.numSamples);
+        peakBits = sink.peakBits;
+    }
+    else
+    {
+        // The glide's gains are worked out a piece at a time.
+        float leftGains[pieceLength], rightGains[pieceLength];
+
+        for (int done = 0; done < info.numSamples; done += pieceLength)
+        {
+            const int count = juce::jmin (pieceLength, info.numSamples - done);
+            panner.nextGains (leftGains, rightGains, count);
+
+            MixingSink<GlidingPan> sink { left + done, right + done, { leftGains }, { rightGains } };
+            play (sink, count);
+            peakBits = std::max (peakBits, sink.peakBits);
+        }
+    }
+
+    // The display shows how loud the grain itself is, wherever it sits in the stereo field.
+    peakLevel = juce::jmax (peakLevel, fromMagnitudeBits (peakBits));
+}
+
+void DRPlayhead::render (const juce::AudioSourceChannelInfo& info)
+{
+    ReplacingSink sink { info.buffer->getWritePointer (0, info.startSample),
+                         info.buffer->getWritePointer (1, info.startSample) };
+
+    if (releasing)
+        renderTailInto (sink, info.numSamples);
+    else if (regroupPending)
+        sink.silence (0, info.numSamples);
+    else
+        renderInto (sink, info.numSamples);
+}
+
+void DRPlayhead::renderTail (const juce::AudioSourceChannelInfo& info)
+{
+    ReplacingSink sink { info.buffer->getWritePointer (0, info.startSample),
+                         info.buffer->getWritePointer (1, info.startSample) };
+    renderTailInto (sink, info.numSamples);
 }
 
 // One stretch of a pass in which nothing changes but the position: no loop boundary, no wrap
-// of the capture. Kept free of divisions by the capture length and of calls, since every
-// playing grain runs through it for every sample.
-template <typename Window>
-void DRPlayhead::renderRun (float* outLeft, float* outRight, const float* inLeft, const float* inRight,
-                            int index, int count, Window&& window)
+// of the capture. Every playing grain runs through it for every sample, so while the gate
+// stands still the gains are worked out a piece at a time in loops the compiler vectorises,
+// and only a gliding gate or a pass's silenced last sample take the sample-by-sample path.
+template <typename Sink, typename Window>
+void DRPlayhead::renderRun (Sink& sink, int base, const float* inLeft, const float* inRight, int index, int count,
+                            bool silentLastSample, const Window& window)
 {
     const int loopEnd = loopStart + loopLength;
+    const int steadyFrom = loopStart + fadeLength;
+    const int steadyTo = loopEnd - fadeLength;
+    const int vectorEnd = silentLastSample ? count - 1 : count;
+
+    const auto advance = [&] (int length)
+    {
+        index += direction * length;
+        position += direction * length;
+        fadeIn = juce::jmax (0, fadeIn - length);
+    };
 
     for (int k = 0; k < count;)
     {
-        // Most of a pass lies away from its edge fades, after the start fade, with the gate
-        // open or shut: there every sample is the window times a constant.
-        const int steadyFrom = loopStart + fadeLength;
-        const int steadyTo = loopEnd - fadeLength;
-        const bool steady = fadeIn == 0 && ! gate.isSmoothing() && position >= steadyFrom && position <= steadyTo;
-
-        if (steady)
+        if (k < vectorEnd && ! gate.isSmoothing())
         {
-            const int length = juce::jmin (count - k, direction > 0 ? steadyTo - position + 1 : position - steadyFrom + 1);
+            const int available = vectorEnd - k;
             const float level = gate.getTargetValue();
+            const bool inMiddle = position >= steadyFrom && position <= steadyTo;
 
-            for (int j = 0; j < length; ++j)
+            // Most of a pass lies away from its edge fades, after the start fade: there every
+            // sample is the window times the gate's level.
+            if (fadeIn == 0 && inMiddle)
             {
-                const float w = window ((float) (position - loopStart) / (float) loopLength) * level;
-                outLeft[k + j] = w * inLeft[index];
-                outRight[k + j] = w * inRight[index];
-                index += direction;
-                position += direction;
+                const int length = juce::jmin (available, direction > 0 ? steadyTo - position + 1 : position - steadyFrom + 1);
+
+                if constexpr (std::is_same_v<Window, Rectangle>)
+                {
+                    // The rectangle is 1 everywhere inside the pass.
+                    sink.run (base + k, inLeft, inRight, index, direction, length, ConstantGain { 1.0f * level });
+                }
+                else
+                {
+                    float gains[pieceLength];
+
+                    for (int done = 0; done < length; done += pieceLength)
+                    {
+                        const int piece = juce::jmin (pieceLength, length - done);
+
+                        forEachRead (piece, position + direction * done - loopStart, direction, [&] (int j, int fromStart)
+                        {
+                            gains[j] = window ((float) fromStart / (float) loopLength) * level;
+                        });
+
+                        sink.run (base + k + done, inLeft, inRight, index + direction * done, direction, piece, gains);
+                    }
+                }
+
+                advance (length);
+                k += length;
+                continue;
             }
 
+            // Near the pass's edges or while the start fade runs: the same gains as the
+            // sample-by-sample path below, where a fade that does not apply multiplies by 1.
+            int length = available;
+            if (fadeIn == 0)
+                length = juce::jmin (length, direction > 0 ? (position < steadyFrom ? steadyFrom - position : available)
+                                                           : (position > steadyTo ? position - steadyTo : available));
+            else if (inMiddle)
+                length = juce::jmin (length, fadeIn);
+
+            float gains[pieceLength];
+
+            for (int done = 0; done < length; done += pieceLength)
+            {
+                const int piece = juce::jmin (pieceLength, length - done);
+                const int fadeInAtPiece = fadeIn - done;
+
+                forEachRead (piece, position + direction * done - loopStart, direction, [&] (int j, int fromStart)
+                {
+                    const int toEnd = loopLength - fromStart;
+                    const int fadeInLeft = fadeInAtPiece - j;
+                    const float startFade = fromStart < fadeLength ? (float) fromStart / (float) fadeLength : 1.0f;
+                    const float endFade = toEnd < fadeLength ? (float) toEnd / (float) fadeLength : 1.0f;
+                    const float grainFade = fadeInLeft > 0 ? 1.0f - (float) fadeInLeft / (float) fadeLength : 1.0f;
+                    gains[j] = window ((float) fromStart / (float) loopLength) * startFade * endFade * grainFade * level;
+                });
+
+                sink.run (base + k + done, inLeft, inRight, index + direction * done, direction, piece, gains);
+            }
+
+            advance (length);
             k += length;
             continue;
         }
@@ -123,8 +386,10 @@ void DRPlayhead::renderRun (float* outLeft, float* outRight, const float* inLeft
 
         w *= gate.getNextValue();
 
-        outLeft[k] = w * inLeft[index];
-        outRight[k] = w * inRight[index];
+        if (silentLastSample && k == count - 1)
+            sink.sample (base + k, 0.0f, 0.0f);
+        else
+            sink.sample (base + k, w * inLeft[index], w * inRight[index]);
 
         index += direction;
         position += direction;
@@ -132,38 +397,42 @@ void DRPlayhead::renderRun (float* outLeft, float* outRight, const float* inLeft
     }
 }
 
-void DRPlayhead::render (const juce::AudioSourceChannelInfo& info)
+template <typename Sink>
+void DRPlayhead::renderInto (Sink& sink, int numSamples)
 {
     const int captureLength = capture->buffer.getNumSamples();
 
     if (captureLength <= 0 || loopLength <= 0)
     {
-        info.clearActiveBufferRegion();
+        sink.silence (0, numSamples);
         return;
     }
 
     const float* inLeft = capture->buffer.getReadPointer (0);
     const float* inRight = capture->buffer.getReadPointer (1);
-    float* outLeft = info.buffer->getWritePointer (0, info.startSample);
-    float* outRight = info.buffer->getWritePointer (1, info.startSample);
 
-    for (int k = 0; k < info.numSamples;)
+    // A new ratio can only be taken between passes, where the window is silent. The voice
+    // waits there, silent from the pass's last sample on, until the scheduler has moved it to
+    // the group of its new ratio.
+    const bool regroupsAtPassEnd = ! releasing && std::abs (targetRatio - currentRatio) > regroupThreshold;
+
+    for (int k = 0; k < numSamples;)
     {
         // The run ends where the pass ends or where the read index wraps round the capture.
         const int index = ((position % captureLength) + captureLength) % captureLength;
         const int toPassEnd = direction > 0 ? loopStart + loopLength - position : position - loopStart + 1;
         const int toWrap = direction > 0 ? captureLength - index : index + 1;
-        const int count = juce::jmin (info.numSamples - k, juce::jmax (1, toPassEnd), toWrap);
+        const int count = juce::jmin (numSamples - k, juce::jmax (1, toPassEnd), toWrap);
+
+        const bool endsPass = direction > 0 ? position + count >= loopStart + loopLength : position - count < loopStart;
+        const bool silentLast = endsPass && regroupsAtPassEnd;
 
         if (shape == 0)
-            renderRun (outLeft + k, outRight + k, inLeft, inRight, index, count,
-                       [] (float x) { return x > 0.0f && x < 1.0f ? 1.0f : 0.0f; });
+            renderRun (sink, k, inLeft, inRight, index, count, silentLast, Rectangle {});
         else if (shape == 3)
-            renderRun (outLeft + k, outRight + k, inLeft, inRight, index, count,
-                       [] (float x) { return x > 0.0f && x < 1.0f ? x : 0.0f; });
+            renderRun (sink, k, inLeft, inRight, index, count, silentLast, LinearAttack {});
         else
-            renderRun (outLeft + k, outRight + k, inLeft, inRight, index, count,
-                       [table = DRWindow::table (shape == 1 ? 1 : 2)] (float x) { return DRWindow::fromTable (table, x); });
+            renderRun (sink, k, inLeft, inRight, index, count, silentLast, TableWindow { DRWindow::table (shape == 1 ? 1 : 2) });
 
         k += count;
 
@@ -187,46 +456,48 @@ void DRPlayhead::render (const juce::AudioSourceChannelInfo& info)
             passEnded = true;
         }
 
-        // A new ratio can only be taken between passes, where the window is silent. The voice
-        // waits there, silent, until the scheduler has moved it to the group of its new ratio.
-        if (passEnded && ! releasing && std::abs (targetRatio - currentRatio) > regroupThreshold)
+        if (passEnded && regroupsAtPassEnd)
         {
             regroupPending = true;
-            info.buffer->clear (info.startSample + k - 1, info.numSamples - k + 1);
+            sink.silence (k, numSamples - k);
             return;
         }
     }
 }
-
-void DRPlayhead::renderTail (const juce::AudioSourceChannelInfo& info)
+template <typename Sink>
+void DRPlayhead::renderTailInto (Sink& sink, int numSamples)
 {
     const int length = tailBuffer.getNumSamples();
-    int done = 0;
+    const float* tailLeft = tailBuffer.getReadPointer (0);
+    const float* tailRight = tailBuffer.getReadPointer (1);
 
-    while (done < info.numSamples)
+    for (int done = 0; done < numSamples;)
     {
-        const int outStart = info.startSample + done;
-
         if (position >= length)
         {
-            if (! info.buffer->hasBeenCleared())
-                info.buffer->clear (outStart, info.numSamples - done);
+            sink.silence (done, numSamples - done);
             return;
         }
 
-        const int count = juce::jmin (length - position, info.numSamples - done);
+        const int count = juce::jmin (length - position, numSamples - done);
 
-        for (int channel = 0; channel < 2; ++channel)
+        if (tailBuffer.hasBeenCleared())
         {
-            if (tailBuffer.hasBeenCleared())
-                info.buffer->clear (channel, outStart, count);
-            else
-                info.buffer->copyFrom (channel, outStart, tailBuffer, channel, position, count);
+            sink.silence (done, count);
         }
+        else
+        {
+            // The fade goes on from where the last block left it, to 0 at the tail's end.
+            float gain = 1.0f - (float) position / (float) length;
+            const float endGain = 1.0f - (float) (position + count) / (float) length;
+            const float step = (endGain - gain) / (float) count;
 
-        info.buffer->applyGainRamp (outStart, count,
-                                    1.0f - (float) position / (float) length,
-                                    1.0f - (float) (position + count) / (float) length);
+            for (int i = 0; i < count; ++i)
+            {
+                sink.sample (done + i, tailLeft[position + i] * gain, tailRight[position + i] * gain);
+                gain += step;
+            }
+        }
 
         position += count;
         done += count;

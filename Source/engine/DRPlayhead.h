@@ -1,15 +1,17 @@
 #pragma once
 
 #include "engine/DRCaptureBuffer.h"
+#include "engine/DRVoicePanner.h"
+#include "engine/DRVoiceMixer.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
-#include <juce_dsp/juce_dsp.h>
 
 class DRResamplerManager;
 
 // One grain: loops over a stretch of the capture at the capture's own rate, windowing every
 // pass. Its resampling group transposes it. Retired voices play a pre-rendered fading tail.
-class DRPlayhead : public juce::MemoryAudioSource
+class DRPlayhead : public juce::MemoryAudioSource,
+                   public DRVoiceMixer::AddingSource
 {
 public:
     static constexpr int tailLength = 512;
@@ -19,9 +21,14 @@ public:
 
     void prepare (double sampleRate);
 
+    // The voice's block, panned, in place of what the region held.
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override;
 
-    // Renders windowed loop samples into the region, advancing the voice.
+    // The voice's block, panned, added onto what the region holds: how its group mixes it.
+    // Also keeps peakLevel, the unpanned peak over both channels.
+    void addNextAudioBlock (const juce::AudioSourceChannelInfo& info) override;
+
+    // Renders windowed loop samples into the region, advancing the voice (unpanned).
     void render (const juce::AudioSourceChannelInfo& info);
 
     // Plays the pre-rendered tail with a linear fade to silence, then silence.
@@ -31,9 +38,15 @@ public:
     bool nearsWriteHead (int numSamples) const;
 
 private:
-    template <typename Window>
-    void renderRun (float* outLeft, float* outRight, const float* inLeft, const float* inRight,
-                    int index, int count, Window&& window);
+    template <typename Sink>
+    void renderInto (Sink& sink, int numSamples);
+
+    template <typename Sink>
+    void renderTailInto (Sink& sink, int numSamples);
+
+    template <typename Sink, typename Window>
+    void renderRun (Sink& sink, int base, const float* inLeft, const float* inRight, int index, int count,
+                    bool silentLastSample, const Window& window);
 
 public:
     DRCaptureBuffer* capture;
@@ -50,7 +63,7 @@ public:
     int position = 0;
     int fadeIn = 0;
     float peakLevel = 0.0f;
-    juce::dsp::Panner<float> panner;
+    DRVoicePanner panner;
     juce::SmoothedValue<float> pan;
     juce::Random random;
     DRResamplerManager* manager;

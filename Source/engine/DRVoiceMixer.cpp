@@ -19,7 +19,9 @@ DRVoiceMixer::DRVoiceMixer()
 
 void DRVoiceMixer::addInputSource (juce::AudioSource* input)
 {
-    if (input == nullptr || std::find (inputs.begin(), inputs.end(), input) != inputs.end())
+    const auto isInput = [input] (const Input& i) { return i.source == input; };
+
+    if (input == nullptr || std::any_of (inputs.begin(), inputs.end(), isInput))
         return;
 
     // Growing past the reserved capacity would allocate on the audio thread.
@@ -32,15 +34,24 @@ void DRVoiceMixer::addInputSource (juce::AudioSource* input)
     if (currentSampleRate > 0.0)
         input->prepareToPlay (bufferSizeExpected, currentSampleRate);
 
-    inputs.push_back (input);
+    auto* adder = dynamic_cast<AddingSource*> (input);
+    inputs.push_back ({ input, adder });
+
+    // Only sources that cannot add themselves need the scratch buffer. Voices all add
+    // themselves, so the buffer never grows on the audio thread, where voices join.
+    if (adder == nullptr && ++plainInputs == 1)
+        sizeScratchBuffer();
 }
 
 void DRVoiceMixer::removeInputSource (juce::AudioSource* input)
 {
-    const auto found = std::find (inputs.begin(), inputs.end(), input);
+    const auto found = std::find_if (inputs.begin(), inputs.end(), [input] (const Input& i) { return i.source == input; });
 
     if (input == nullptr || found == inputs.end())
         return;
+
+    if (found->adder == nullptr)
+        --plainInputs;
 
     inputs.erase (found);
     input->releaseResources();
@@ -50,23 +61,29 @@ void DRVoiceMixer::removeAllInputs()
 {
     // The inputs are not owned, and clear() keeps the reserved capacity.
     inputs.clear();
+    plainInputs = 0;
 }
 
 void DRVoiceMixer::prepareToPlay (int samplesPerBlockExpected, double sampleRate)
 {
-    tempBuffer.setSize (2, samplesPerBlockExpected + headroomSamples, false, false, true);
-
     currentSampleRate = sampleRate;
     bufferSizeExpected = samplesPerBlockExpected;
+    sizeScratchBuffer();
 
-    for (auto* input : inputs)
-        input->prepareToPlay (samplesPerBlockExpected, sampleRate);
+    for (auto& input : inputs)
+        input.source->prepareToPlay (samplesPerBlockExpected, sampleRate);
+}
+
+void DRVoiceMixer::sizeScratchBuffer()
+{
+    if (plainInputs > 0 && currentSampleRate > 0.0)
+        tempBuffer.setSize (2, bufferSizeExpected + headroomSamples, false, false, true);
 }
 
 void DRVoiceMixer::releaseResources()
 {
-    for (auto* input : inputs)
-        input->releaseResources();
+    for (auto& input : inputs)
+        input.source->releaseResources();
 
     tempBuffer.setSize (2, 0);
 
@@ -76,27 +93,29 @@ void DRVoiceMixer::releaseResources()
 
 void DRVoiceMixer::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
 {
+    info.clearActiveBufferRegion();
+
     if (inputs.empty())
-    {
-        info.clearActiveBufferRegion();
         return;
-    }
 
-    inputs.front()->getNextAudioBlock (info);
-
-    if (inputs.size() == 1)
-        return;
+    const int numChannels = info.buffer->getNumChannels();
 
     // Only the requested length is used: the storage from prepareToPlay stays in place as long
     // as requests are no longer than the expected block plus headroom.
-    const int numChannels = info.buffer->getNumChannels();
-    tempBuffer.setSize (juce::jmax (1, numChannels), info.numSamples, false, false, true);
+    if (plainInputs > 0)
+        tempBuffer.setSize (juce::jmax (1, numChannels), info.numSamples, false, false, true);
 
     const juce::AudioSourceChannelInfo tempInfo (&tempBuffer, 0, info.numSamples);
 
-    for (size_t i = 1; i < inputs.size(); ++i)
+    for (auto& input : inputs)
     {
-        inputs[i]->getNextAudioBlock (tempInfo);
+        if (input.adder != nullptr)
+        {
+            input.adder->addNextAudioBlock (info);
+            continue;
+        }
+
+        input.source->getNextAudioBlock (tempInfo);
 
         for (int channel = 0; channel < numChannels; ++channel)
             info.buffer->addFrom (channel, info.startSample, tempBuffer, channel, 0, info.numSamples);

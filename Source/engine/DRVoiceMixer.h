@@ -4,12 +4,21 @@
 
 #include <vector>
 
-// Sums a set of voices, like juce::MixerAudioSource, but with its input list and scratch
-// buffer sized once in prepareToPlay, so that adding, removing and rendering never allocate.
+// Sums a set of voices, like juce::MixerAudioSource, but with its input list sized once, so
+// that adding, removing and rendering never allocate.
 class DRVoiceMixer : public juce::AudioSource
 {
 public:
     static constexpr int maxInputs = 128;
+
+    // A source that can add its block onto what the buffer already holds. The mixer lets such
+    // sources add straight into the region it was asked for, with no scratch buffer between.
+    class AddingSource
+    {
+    public:
+        virtual ~AddingSource() = default;
+        virtual void addNextAudioBlock (const juce::AudioSourceChannelInfo& info) = 0;
+    };
 
     DRVoiceMixer();
 
@@ -24,7 +33,16 @@ public:
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override;
 
 private:
-    std::vector<juce::AudioSource*> inputs;
+    struct Input
+    {
+        juce::AudioSource* source;
+        AddingSource* adder; // the same object when it can add itself, else nullptr
+    };
+
+    void sizeScratchBuffer();
+
+    std::vector<Input> inputs;
+    int plainInputs = 0;
     juce::AudioBuffer<float> tempBuffer;
     double currentSampleRate = 0.0;
     int bufferSizeExpected = 0;

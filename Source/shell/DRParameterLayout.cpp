@@ -1,9 +1,16 @@
 #include "shell/DRProcessor.h"
 #include "shell/ParameterIDs.h"
+#include "shell/DRTextParameter.h"
+#include "shell/DRValueReading.h"
 #include "shell/DRValueTexts.h"
 
 namespace
 {
+using FloatParameter = DRTextParameter<juce::AudioParameterFloat>;
+using ChoiceParameter = DRTextParameter<juce::AudioParameterChoice>;
+using SwitchParameter = DRTextParameter<juce::AudioParameterBool>;
+using IntParameter = DRTextParameter<juce::AudioParameterInt>;
+
 juce::ParameterID versioned (const juce::Identifier& id)
 {
     return { id.toString(), 1 };
@@ -14,18 +21,23 @@ juce::AudioParameterFloatAttributes withText (std::function<juce::String (float,
     return juce::AudioParameterFloatAttributes().withStringFromValueFunction (std::move (toText));
 }
 
-std::unique_ptr<juce::AudioParameterFloat> unitParameter (const juce::Identifier& id, float defaultValue)
+std::unique_ptr<FloatParameter> unitParameter (const juce::Identifier& id, float defaultValue)
 {
-    return std::make_unique<juce::AudioParameterFloat> (versioned (id), id.toString(),
-                                                        juce::NormalisableRange<float> (0.0f, 1.0f),
-                                                        defaultValue, withText (percentText));
+    return std::make_unique<FloatParameter> (percentFromText, versioned (id), id.toString(),
+                                             juce::NormalisableRange<float> (0.0f, 1.0f), defaultValue,
+                                             withText (percentText));
 }
 
-std::unique_ptr<juce::AudioParameterChoice> choiceParameter (const juce::Identifier& id,
-                                                             const juce::StringArray& choices,
-                                                             int defaultIndex)
+std::unique_ptr<ChoiceParameter> choiceParameter (const juce::Identifier& id, const juce::StringArray& choices,
+                                                  int defaultIndex)
 {
-    return std::make_unique<juce::AudioParameterChoice> (versioned (id), id.toString(), choices, defaultIndex);
+    return std::make_unique<ChoiceParameter> ([choices] (const juce::String& text) { return choiceFromText (choices, text); },
+                                              versioned (id), id.toString(), choices, defaultIndex);
+}
+
+std::unique_ptr<SwitchParameter> switchParameter (const juce::Identifier& id)
+{
+    return std::make_unique<SwitchParameter> (switchFromText, versioned (id), id.toString(), false);
 }
 } // namespace
 
@@ -33,21 +45,22 @@ juce::AudioProcessorValueTreeState::ParameterLayout DRProcessor::createParameter
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    layout.add (std::make_unique<juce::AudioParameterBool> (versioned (ParameterIDs::freeze), "Freeze", false));
-    layout.add (std::make_unique<juce::AudioParameterBool> (versioned (ParameterIDs::reverse), "Reverse", false));
-    layout.add (std::make_unique<juce::AudioParameterInt> (versioned (ParameterIDs::grainCount), "Grain Count", 0, 64, 64));
+    layout.add (switchParameter (ParameterIDs::freeze));
+    layout.add (switchParameter (ParameterIDs::reverse));
+    layout.add (std::make_unique<IntParameter> (integerFromText, versioned (ParameterIDs::grainCount), "Grain Count", 0, 64, 64));
 
     juce::NormalisableRange<float> sizeRange (30.0f, 1000.0f);
     sizeRange.setSkewForCentre (250.0f);
-    layout.add (std::make_unique<juce::AudioParameterFloat> (versioned (ParameterIDs::size), "Size", sizeRange,
-                                                             250.0f, withText (millisecondsText)));
+    layout.add (std::make_unique<FloatParameter> (millisecondsFromText, versioned (ParameterIDs::size), "Size", sizeRange,
+                                                  250.0f, withText (millisecondsText)));
 
     // "Pitch" reads its step label through the mode parameter, so the mode must exist first.
     auto pitchMode = choiceParameter (ParameterIDs::pitchMode, pitchModeChoices(), 1);
     const juce::RangedAudioParameter* modeParameter = pitchMode.get();
     layout.add (std::move (pitchMode));
 
-    layout.add (std::make_unique<juce::AudioParameterFloat> (
+    layout.add (std::make_unique<FloatParameter> (
+        [modeParameter] (const juce::String& text) { return pitchFromText (*modeParameter, text); },
         versioned (ParameterIDs::pitch), "Pitch", juce::NormalisableRange<float> (-1.0f, 1.0f), 0.0f,
         withText ([modeParameter] (float value, int) { return pitchStepText (*modeParameter, value); })));
 

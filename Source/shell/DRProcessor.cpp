@@ -2,6 +2,8 @@
 #include "editor/DREditor.h"
 #include "shell/ParameterIDs.h"
 
+#include <cmath>
+
 DRProcessor::DRProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
@@ -52,7 +54,8 @@ bool DRProcessor::hasEditor() const { return true; }
 int DRProcessor::getNumPrograms() { return 1; }
 int DRProcessor::getCurrentProgram() { return 0; }
 void DRProcessor::setCurrentProgram (int) {}
-const juce::String DRProcessor::getProgramName (int) { return {}; }
+// The one program needs a name: hosts and the SDK's validator treat an empty one as an error.
+const juce::String DRProcessor::getProgramName (int) { return "Default"; }
 void DRProcessor::changeProgramName (int, const juce::String&) {}
 
 bool DRProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -65,6 +68,11 @@ void DRProcessor::parameterChanged (const juce::String& parameterID, float newVa
 {
     // Compared as text: making a juce::Identifier would lock JUCE's shared string pool, and
     // this runs on the audio thread whenever the host automates.
+    // A host may pass any number, NaN included; a set-point keeps its last good value rather
+    // than carry a non-finite one into the feedback glide and the mixers.
+    if (! std::isfinite (newValue))
+        return;
+
     const juce::StringRef id (parameterID);
     auto& e = *engine;
 

@@ -127,11 +127,9 @@ TEST_F (Vst3Bundle, StateRestoresIntoAFreshInstance)
     {
         auto* p = parameterNamed (*instance, c.name);
         ASSERT_NE (p, nullptr) << c.name;
-        p->setValueNotifyingHost (p->getValueForText (juce::String (c.text).upToFirstOccurrenceOf ("ms", false, false)
-                                                                               .upToFirstOccurrenceOf ("%", false, false)));
+        // Typed as the parameter shows it.
+        p->setValueNotifyingHost (p->getValueForText (c.text));
     }
-    // Percent values are typed in real units, so "75" would be limited to 100%: set Mix directly.
-    parameterNamed (*instance, "Mix")->setValueNotifyingHost (0.75f);
 
     juce::MemoryBlock state;
     instance->getStateInformation (state);

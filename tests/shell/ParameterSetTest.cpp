@@ -1,6 +1,7 @@
 #include "shell/DRProcessor.h"
 #include "shell/DRParameterValues.h"
 #include "shell/ParameterIDs.h"
+#include "TypedTextCases.h"
 
 #include <gtest/gtest.h>
 
@@ -152,27 +153,44 @@ TEST_F (ParameterSet, PitchTextFollowsPitchMode)
     EXPECT_EQ (parameter (ParameterIDs::pitch).getCurrentValueAsText(), "+7");
 }
 
-TEST_F (ParameterSet, TextToValueUsesRealUnits)
+TEST_F (ParameterSet, TypedTextReadsBackAsShown)
 {
-    struct { const juce::Identifier* id; const char* text; float real; } cases[] = {
-        { &ParameterIDs::feedback,   "25%",        1.0f },   // real units: 25 limited to the range
-        { &ParameterIDs::feedback,   "0.25",       0.25f },
-        { &ParameterIDs::size,       "500ms",      500.0f },
-        { &ParameterIDs::size,       "5",          30.0f },
-        { &ParameterIDs::size,       "5000",       1000.0f },
-        { &ParameterIDs::grainCount, "0",          0.0f },
-        { &ParameterIDs::grainCount, "12",         12.0f },
-        { &ParameterIDs::pitchMode,  "fifths",     2.0f },
-        { &ParameterIDs::pitchDirection, "right",  2.0f },
-        { &ParameterIDs::shape,      "rectangle",  0.0f },
-        { &ParameterIDs::freeze,     "On",         1.0f },
-        { &ParameterIDs::reverse,    "off",        0.0f },
-        { &ParameterIDs::pitch,      "-0.5",       -0.5f },
-    };
-    for (const auto& c : cases)
+    for (const auto& c : typedTextCases)
     {
-        auto& p = parameter (*c.id);
-        EXPECT_NEAR (p.convertFrom0to1 (p.getValueForText (c.text)), c.real, 1.0e-4f) << c.id->toString() << " '" << c.text << "'";
+        SCOPED_TRACE (juce::String (c.parameter) + " '" + c.typed + "' in mode " + juce::String (c.pitchMode));
+        if (c.pitchMode >= 0)
+            setReal (ParameterIDs::pitchMode, (float) c.pitchMode);
+
+        auto& p = parameter (juce::Identifier (c.parameter));
+        EXPECT_EQ (p.getText (p.getValueForText (c.typed), 0), c.shown);
+    }
+}
+
+// Whatever a parameter shows, typed in again, comes back as the same text.
+TEST_F (ParameterSet, EveryShownTextReadsBackToItself)
+{
+    for (int mode = 0; mode < 5; ++mode)
+    {
+        setReal (ParameterIDs::pitchMode, (float) mode);
+        for (auto* p : processor.getParameters())
+        {
+            SCOPED_TRACE (p->getName (100) + " in mode " + juce::String (mode));
+            for (int i = 0; i <= 1000; ++i)
+            {
+                const auto shown = p->getText ((float) i / 1000.0f, 0);
+                ASSERT_EQ (p->getText (p->getValueForText (shown), 0), shown) << "at " << (float) i / 1000.0f;
+            }
+        }
+    }
+}
+
+TEST_F (ParameterSet, UnreadableTextKeepsTheCurrentValue)
+{
+    for (auto* p : processor.getParameters())
+    {
+        p->setValueNotifyingHost (0.3f);
+        for (const auto* text : unreadableTexts)
+            EXPECT_EQ (p->getValueForText (text), p->getValue()) << p->getName (100) << " '" << text << "'";
     }
 }
 

@@ -72,7 +72,7 @@ TEST_F (Processor, IdentityProgramsMidiAndTail)
     processor.setCurrentProgram (3);
     processor.changeProgramName (0, "renamed");
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_EQ (processor.getProgramName (0), "");
+    EXPECT_EQ (processor.getProgramName (0), "Default");
 }
 
 TEST_F (Processor, BlockRestoresTheCallersFloatingPointControlWord)

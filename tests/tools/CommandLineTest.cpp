@@ -30,8 +30,12 @@ RenderOptions accepted (const char* line)
 TEST (CommandLine, DefaultsOfAPlainFileRender)
 {
     const auto options = accepted ("in.flac --out out.wav");
-    EXPECT_EQ (options.inputPath, "in.flac");
+    EXPECT_EQ (options.inputPaths, juce::StringArray ({ "in.flac" }));
     EXPECT_EQ (options.outputPath, "out.wav");
+    EXPECT_EQ (render::formatOf (options), render::OutputFormat::wav32f);
+    EXPECT_FALSE (options.seed.has_value());
+    EXPECT_TRUE (options.statePath.isEmpty());
+    EXPECT_TRUE (options.saveStatePath.isEmpty());
     EXPECT_FALSE (options.demo);
     EXPECT_EQ (options.blockSize, 512);
     EXPECT_DOUBLE_EQ (options.tailSeconds, 2.0);
@@ -44,8 +48,13 @@ TEST (CommandLine, DefaultsOfAPlainFileRender)
 TEST (CommandLine, ReadsEveryOption)
 {
     const auto options = accepted ("--demo --rate 44100 --seconds 3.5 --block 64 --tail 0 --out x.WAV "
-                                   "--set \"Pitch Mode=fifths\" --set Mix=50% --at 2.5 Freeze=on --at 0 \"Size=40\"");
+                                   "--set \"Pitch Mode=fifths\" --set Mix=50% --at 2.5 Freeze=on --at 0 \"Size=40\" "
+                                   "--format WAV24 --seed 2147483647 --state \"a b.state\" --save-state c.xml");
     EXPECT_TRUE (options.demo);
+    EXPECT_EQ (options.format, render::OutputFormat::wav24);
+    EXPECT_EQ (options.seed, 2147483647);
+    EXPECT_EQ (options.statePath, "a b.state");
+    EXPECT_EQ (options.saveStatePath, "c.xml");
     EXPECT_EQ (options.outputPath, "x.WAV");
     EXPECT_EQ (options.sampleRate, 44100.0);
     EXPECT_EQ (options.lengthLimit, 3.5);
@@ -57,6 +66,33 @@ TEST (CommandLine, ReadsEveryOption)
     EXPECT_EQ (options.timedAssignments[0].assignment, "Freeze=on");
     EXPECT_DOUBLE_EQ (options.timedAssignments[1].seconds, 0.0);
     EXPECT_EQ (options.timedAssignments[1].assignment, "Size=40");
+}
+
+TEST (CommandLine, SeveralInputsGoToAFolder)
+{
+    const auto options = accepted ("a.wav --out-dir renders b.aiff c.flac");
+    EXPECT_EQ (options.inputPaths, juce::StringArray ({ "a.wav", "b.aiff", "c.flac" }));
+    EXPECT_EQ (options.outputFolder, "renders");
+    EXPECT_TRUE (options.outputPath.isEmpty());
+}
+
+TEST (CommandLine, TheFormatIsTheOneAskedForOrTheOneTheOutputNames)
+{
+    struct Case
+    {
+        const char* line;
+        render::OutputFormat format;
+    };
+    const Case cases[] = {
+        { "in.wav --out out.wav", render::OutputFormat::wav32f },
+        { "in.wav --out out.FLAC", render::OutputFormat::flac24 },
+        { "in.wav --out-dir d", render::OutputFormat::wav32f },
+        { "in.wav --out out.wav --format wav16", render::OutputFormat::wav16 },
+        { "in.wav --out out.flac --format flac16", render::OutputFormat::flac16 },
+        { "a.wav b.wav --out-dir d --format flac24", render::OutputFormat::flac24 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (render::formatOf (accepted (c.line)), c.format) << c.line;
 }
 
 TEST (CommandLine, HelpNeedsNoInputOrOutput)
@@ -75,11 +111,21 @@ TEST (CommandLine, RefusesBadArgumentsWithAReason)
     const Case cases[] = {
         { "", "no input" },
         { "--out a.wav", "no input" },
-        { "in.wav", "--out" },
+        { "in.wav", "no output: give --out FILE.wav or --out-dir FOLDER" },
         { "in.wav --out", "--out needs a value" },
-        { "in.wav --out a.flac", ".wav" },
+        { "in.wav --out a.mp3", "--out must name a .wav or .flac file" },
+        { "in.wav --out a.wav --format flac24", "--format flac24 writes .flac files" },
+        { "in.wav --out a.flac --format wav32f", "--format wav32f writes .wav files" },
+        { "in.wav --out a.wav --format mp3", "--format takes one of wav16, wav24, wav32f, flac16, flac24" },
+        { "in.wav --out a.wav --out-dir d", "not both" },
         { "in.wav --demo --out a.wav", "not both" },
-        { "a.wav b.wav --out c.wav", "more than one input" },
+        { "a.wav b.wav --out c.wav", "several inputs need --out-dir" },
+        { "a.wav b.wav --out-dir d --save-state s.state", "--save-state" },
+        { "a.wav b.wav --out-dir d --screenshot s.png", "--screenshot" },
+        { "in.wav --out a.wav --seed -1", "--seed takes a whole number from 0 to 2147483647" },
+        { "in.wav --out a.wav --seed 1.5", "--seed" },
+        { "in.wav --out a.wav --seed 2147483648", "--seed" },
+        { "in.wav --out a.wav --state", "--state needs a value" },
         { "in.wav --out a.wav --rate 48000", "--rate applies to --demo only" },
         { "--demo --out a.wav --block 0", "--block takes a whole number from 1 to 65536" },
         { "--demo --out a.wav --block 12.5", "--block" },

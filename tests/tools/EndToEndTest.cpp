@@ -1,47 +1,8 @@
+#include "RendererProcess.h"
 #include "TestAudioFiles.h"
 
 #include <gtest/gtest.h>
 
-// Runs the built drissel-render as a user would.
-namespace
-{
-struct Run
-{
-    int exitCode = -1;
-    juce::String output; // stdout and stderr together
-};
-
-Run runRenderer (const juce::StringArray& arguments)
-{
-    juce::StringArray command { DRISSEL_RENDER_EXECUTABLE };
-    command.addArray (arguments);
-
-    juce::ChildProcess process;
-    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-        return { -1, "could not start " + command[0] };
-
-    Run run;
-    run.output = process.readAllProcessOutput();
-    if (! process.waitForProcessToFinish (120000))
-    {
-        process.kill();
-        return { -1, "timed out" };
-    }
-    run.exitCode = (int) process.getExitCode();
-    return run;
-}
-
-class EndToEnd : public ::testing::Test
-{
-protected:
-    juce::File fileNamed (const juce::String& name) const { return folder.getChildFile (name); }
-
-    const juce::File folder = juce::File::createTempFile ("drissel-render-test");
-
-    void SetUp() override { ASSERT_TRUE (folder.createDirectory()); }
-    void TearDown() override { folder.deleteRecursively(); }
-};
-} // namespace
 
 TEST_F (EndToEnd, AMonoFileComesOutStereoWithTheTailAdded)
 {
@@ -59,7 +20,8 @@ TEST_F (EndToEnd, AMonoFileComesOutStereoWithTheTailAdded)
     EXPECT_EQ (rendered.samples.getNumChannels(), 2);
     EXPECT_EQ (rendered.samples.getNumSamples(), length + (int) (0.5 * rate));
     EXPECT_EQ (rendered.sampleRate, rate);
-    EXPECT_EQ (rendered.bitsPerSample, 24u);
+    EXPECT_EQ (rendered.bitsPerSample, 32u);
+    EXPECT_TRUE (rendered.floatingPoint);
 }
 
 TEST_F (EndToEnd, TheDemoNeedsNoFiles)
@@ -103,6 +65,10 @@ TEST_F (EndToEnd, FailuresExitWithTheirCodeAndAMessage)
         { { stereo.getFullPathName(), "--out", out, "--at", "9", "Freeze=on" }, 2, "beyond the end" },
         { { "--demo", "--out", out, "--bogus" }, 2, "unknown option" },
         { { "--demo" }, 2, "--out" },
+        { { stereo.getFullPathName(), "--out", out, "--state", notAudio.getFullPathName() }, 1, "not a state saved by Drissel" },
+        { { stereo.getFullPathName(), "--out", out, "--state", fileNamed ("missing.state").getFullPathName() }, 1, "no such file" },
+        { { stereo.getFullPathName(), "--out", stereo.getFullPathName() }, 2, "would replace its input" },
+        { { stereo.getFullPathName(), quad.getFullPathName(), "--out-dir", fileNamed ("d").getFullPathName(), "--out", out }, 2, "not both" },
     };
 
     for (const auto& c : cases)

@@ -12,7 +12,7 @@ void write (const juce::File& file, int channels, int length, double sampleRate,
 }
 
 void write (juce::AudioFormat& format, const juce::File& file, int channels, int length, double sampleRate,
-            const std::function<float (int, int)>& sampleAt)
+            const std::function<float (int, int)>& sampleAt, int bitsPerSample)
 {
     juce::AudioBuffer<float> buffer (channels, length);
     for (int channel = 0; channel < channels; ++channel)
@@ -24,7 +24,7 @@ void write (juce::AudioFormat& format, const juce::File& file, int channels, int
     ASSERT_TRUE (stream->openedOk()) << file.getFullPathName();
 
     std::unique_ptr<juce::AudioFormatWriter> writer (
-        format.createWriterFor (stream.get(), sampleRate, (unsigned int) channels, 24, {}, 0));
+        format.createWriterFor (stream.get(), sampleRate, (unsigned int) channels, bitsPerSample, {}, 0));
     ASSERT_NE (writer, nullptr) << format.getFormatName();
     stream.release();
     ASSERT_TRUE (writer->writeFromAudioSampleBuffer (buffer, 0, length));
@@ -35,12 +35,15 @@ Contents read (const juce::File& file)
     if (! file.existsAsFile())
         return {};
 
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
     if (reader == nullptr)
         return {};
 
     Contents contents;
+    contents.floatingPoint = reader->usesFloatingPointData;
+    contents.formatName = reader->getFormatName();
     contents.sampleRate = reader->sampleRate;
     contents.bitsPerSample = reader->bitsPerSample;
     contents.samples.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);

@@ -15,6 +15,7 @@ constexpr Limits tailLimits { 0, 600 };
 constexpr Limits rateLimits { 8000, 768000 };
 constexpr Limits lengthLimits { 0.001, 24 * 3600 };
 constexpr Limits timeLimits { 0, 24 * 3600 };
+constexpr Limits seedLimits { 0, 2147483647 };
 
 juce::String describe (const juce::String& option, Limits limits, bool wholeNumber)
 {
@@ -101,6 +102,30 @@ bool readOption (const juce::String& option, Reader& reader, RenderOptions& opti
     }
     if (option == "--out" || option == "-o")
         return store (reader.valueOf (option), options.outputPath);
+    if (option == "--out-dir")
+        return store (reader.valueOf (option), options.outputFolder);
+    if (option == "--format")
+    {
+        const auto name = reader.valueOf (option);
+        if (! name)
+            return false;
+        options.format = formatNamed (*name);
+        if (! options.format)
+            reader.error = "--format takes one of " + listOfFormatNames() + ", not \"" + *name + "\"";
+        return options.format.has_value();
+    }
+    if (option == "--state")
+        return store (reader.valueOf (option), options.statePath);
+    if (option == "--save-state")
+        return store (reader.valueOf (option), options.saveStatePath);
+    if (option == "--seed")
+    {
+        int seed = 0;
+        if (! store (reader.wholeNumberOf (option, seedLimits), seed))
+            return false;
+        options.seed = seed;
+        return true;
+    }
     if (option == "--screenshot")
         return store (reader.valueOf (option), options.screenshotPath);
     if (option == "--set")
@@ -139,25 +164,55 @@ bool readOption (const juce::String& option, Reader& reader, RenderOptions& opti
     return false;
 }
 
-std::optional<juce::String> checkCombination (const RenderOptions& options)
+bool namesAudioFile (const juce::String& path) { return path.endsWithIgnoreCase (".wav") || path.endsWithIgnoreCase (".flac"); }
+
+std::optional<juce::String> checkInputs (const RenderOptions& options)
 {
-    if (options.showHelp)
-        return std::nullopt;
-    if (options.demo && options.inputPath.isNotEmpty())
-        return "give either an input file or --demo, not both";
-    if (! options.demo && options.inputPath.isEmpty())
+    if (options.demo && ! options.inputPaths.isEmpty())
+        return "give either input files or --demo, not both";
+    if (! options.demo && options.inputPaths.isEmpty())
         return "no input: give an audio file (WAV, AIFF or FLAC) or --demo";
     if (! options.demo && options.sampleRate)
         return "--rate applies to --demo only; a file renders at its own sample rate";
-    if (options.outputPath.isEmpty())
-        return "no output: give --out FILE.wav";
-    if (! options.outputPath.endsWithIgnoreCase (".wav"))
-        return "the output is written as WAV, so --out must name a .wav file, not \"" + options.outputPath + "\"";
+    return std::nullopt;
+}
+
+std::optional<juce::String> checkOutputs (const RenderOptions& options)
+{
+    const bool several = options.inputPaths.size() > 1;
+
+    if (options.outputPath.isNotEmpty() && options.outputFolder.isNotEmpty())
+        return "give --out FILE or --out-dir FOLDER, not both";
+    if (several && options.outputPath.isNotEmpty())
+        return "several inputs need --out-dir FOLDER, not --out";
+    if (options.outputPath.isEmpty() && options.outputFolder.isEmpty())
+        return "no output: give --out FILE.wav or --out-dir FOLDER";
+
+    if (options.outputPath.isNotEmpty())
+    {
+        if (! namesAudioFile (options.outputPath))
+            return "--out must name a .wav or .flac file, not \"" + options.outputPath + "\"";
+        if (const auto extension = fileExtensionOf (formatOf (options)); ! options.outputPath.endsWithIgnoreCase (extension))
+            return "--format " + nameOf (formatOf (options)) + " writes " + extension + " files, so --out must name one, not \""
+                 + options.outputPath + "\"";
+    }
+
+    if (several && options.screenshotPath.isNotEmpty())
+        return "--screenshot draws the window of one render; give one input";
+    if (several && options.saveStatePath.isNotEmpty())
+        return "--save-state writes the state of one render; give one input";
     if (options.screenshotPath.isNotEmpty() && ! options.screenshotPath.endsWithIgnoreCase (".png"))
         return "the screenshot is written as PNG, so --screenshot must name a .png file, not \"" + options.screenshotPath + "\"";
     return std::nullopt;
 }
 } // namespace
+
+OutputFormat formatOf (const RenderOptions& options)
+{
+    if (options.format)
+        return *options.format;
+    return options.outputPath.endsWithIgnoreCase (".flac") ? defaultFlacFormat : defaultOutputFormat;
+}
 
 std::variant<RenderOptions, juce::String> parseCommandLine (const juce::StringArray& arguments)
 {
@@ -173,17 +228,17 @@ std::variant<RenderOptions, juce::String> parseCommandLine (const juce::StringAr
             if (! readOption (argument, reader, options))
                 return reader.error;
         }
-        else if (options.inputPath.isEmpty())
-        {
-            options.inputPath = argument;
-        }
         else
         {
-            return "more than one input file: \"" + options.inputPath + "\" and \"" + argument + "\"";
+            options.inputPaths.add (argument);
         }
     }
 
-    if (const auto problem = checkCombination (options))
+    if (options.showHelp)
+        return options;
+    if (const auto problem = checkInputs (options))
+        return *problem;
+    if (const auto problem = checkOutputs (options))
         return *problem;
     return options;
 }

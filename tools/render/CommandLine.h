@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OutputFormat.h"
+
 #include <juce_core/juce_core.h>
 
 #include <optional>
@@ -21,8 +23,13 @@ struct RenderOptions
 {
     bool showHelp = false;
     bool demo = false;
-    juce::String inputPath;
-    juce::String outputPath;
+    juce::StringArray inputPaths;
+    juce::String outputPath;    // one input's output file
+    juce::String outputFolder;  // or the folder that takes every input's output
+    std::optional<OutputFormat> format; // as asked; formatOf() says what is written
+    juce::String statePath;     // a saved state to load before the render
+    juce::String saveStatePath; // where the state goes after the render
+    std::optional<juce::int64> seed;
     juce::String screenshotPath; // a PNG of the editor after the render, if given
     juce::StringArray assignments;
     std::vector<TimedText> timedAssignments;
@@ -34,6 +41,9 @@ struct RenderOptions
 
 inline constexpr double defaultDemoRate = 48000.0;
 inline constexpr double defaultDemoSeconds = 8.0;
+
+// The format asked for, or the one the output file's name implies, or the default.
+OutputFormat formatOf (const RenderOptions& options);
 
 // The options, or a message that says what is wrong with the arguments.
 std::variant<RenderOptions, juce::String> parseCommandLine (const juce::StringArray& arguments);

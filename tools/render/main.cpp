@@ -1,157 +1,176 @@
 #include "CommandLine.h"
-#include "DemoPhrase.h"
 #include "EditorScreenshot.h"
 #include "HelpText.h"
-#include "Numbers.h"
-#include "ParameterAssignment.h"
-#include "Renderer.h"
-#include "StereoSource.h"
-#include "WavOutput.h"
-
-#include "shell/DRProcessor.h"
+#include "OutputNames.h"
+#include "ProgressMeter.h"
+#include "RenderJob.h"
+#include "StateFile.h"
+#include "TerminalProgress.h"
 
 #include <iostream>
 
 namespace
 {
-enum ExitCode
-{
-    success = 0,
-    fileFailure = 1,
-    badArguments = 2
-};
+using render::ExitCode;
 
-// Inputs longer than this report their progress.
-constexpr double progressThresholdSeconds = 10.0;
+void say (const juce::String& message) { std::cerr << "drissel-render: " << message << "\n"; }
 
-int fail (ExitCode code, const juce::String& message)
+// One run of the tool over all its inputs; keeps the worst exit status met.
+class Call
 {
-    std::cerr << "drissel-render: " << message << "\n";
-    if (code == badArguments)
-        std::cerr << "drissel-render: --help lists the options and parameters\n";
-    return code;
-}
+public:
+    explicit Call (render::SharedSettings s) : settings (std::move (s)) {}
 
-std::variant<std::unique_ptr<render::StereoSource>, juce::String> openSource (const render::RenderOptions& options)
-{
-    if (options.demo)
+    ExitCode fail (ExitCode code, const juce::String& message)
     {
-        const double rate = options.sampleRate.value_or (render::defaultDemoRate);
-        const double seconds = options.lengthLimit.value_or (render::defaultDemoSeconds);
-        return render::makeBufferSource (render::makeDemoPhrase (rate, seconds), rate);
-    }
-    return render::openFileSource (juce::File::getCurrentWorkingDirectory().getChildFile (options.inputPath));
-}
-
-// Reads every --set and --at against the processor; --set ones are applied at once.
-std::optional<juce::String> readAssignments (DRProcessor& processor, const render::RenderOptions& options,
-                                             double sampleRate, render::RenderPlan& plan)
-{
-    for (const auto& text : options.assignments)
-    {
-        auto result = render::parseAssignment (processor, text);
-        if (auto* why = std::get_if<juce::String> (&result))
-            return *why;
-        std::get<render::ParameterAssignment> (result).apply();
+        say (message);
+        if (code == render::badArguments)
+            say ("--help lists the options and parameters");
+        worst = std::max (worst, code);
+        return code;
     }
 
-    const auto totalSamples = plan.inputSamples + plan.tailSamples;
-    for (const auto& timed : options.timedAssignments)
+    ExitCode run (const juce::Array<juce::File>& inputs, const juce::Array<juce::File>& outputs)
     {
-        auto result = render::parseAssignment (processor, timed.assignment);
-        if (auto* why = std::get_if<juce::String> (&result))
-            return *why;
-
-        const auto sample = (juce::int64) std::llround (timed.seconds * sampleRate);
-        if (sample >= totalSamples)
-            return "--at " + render::formatNumber (timed.seconds) + " lies beyond the end of the render, which lasts "
-                 + render::formatNumber ((double) totalSamples / sampleRate) + " s";
-        plan.changes.push_back ({ sample, std::get<render::ParameterAssignment> (result) });
-    }
-    return std::nullopt;
-}
-
-render::ProgressCallback progressPrinter (double inputSeconds)
-{
-    if (inputSeconds <= progressThresholdSeconds)
-        return {};
-
-    return [lastTenth = 0] (double share) mutable
-    {
-        const int tenth = (int) (share * 10.0);
-        if (tenth > lastTenth)
+        // Each input is opened once up front for its length, so the progress covers the whole call.
+        double totalSeconds = 0.0;
+        std::vector<bool> readable;
+        for (const auto& input : inputs)
         {
-            lastTenth = tenth;
-            std::cerr << "drissel-render: " << tenth * 10 << "%\n";
+            auto opened = render::openInput (input, settings.options);
+            readable.push_back (std::holds_alternative<std::unique_ptr<render::StereoSource>> (opened));
+            if (auto* why = std::get_if<juce::String> (&opened))
+            {
+                fail (render::fileFailure, *why);
+                continue;
+            }
+            const auto& source = *std::get<std::unique_ptr<render::StereoSource>> (opened);
+            const auto plan = render::planFor (source, settings.options);
+            totalSeconds += (double) (plan.inputSamples + plan.tailSamples) / source.getSampleRate();
         }
-    };
-}
+
+        render::ProgressMeter meter (totalSeconds);
+        render::TerminalProgress progress (meter);
+
+        render::BatchSteps steps;
+        steps.start = [&] (int index) -> std::unique_ptr<render::BatchJob>
+        {
+            if (! readable[(size_t) index])
+                return nullptr;
+            auto made = render::RenderJob::create (inputs[index], outputs[index], settings, meter);
+            if (auto* failure = std::get_if<render::Failure> (&made))
+            {
+                progress.clear();
+                fail (failure->exitCode, failure->message);
+                return nullptr;
+            }
+            return std::move (std::get<std::unique_ptr<render::RenderJob>> (made));
+        };
+        steps.finish = [&] (int, render::BatchJob& job, bool ok)
+        {
+            progress.clear();
+            finish (static_cast<render::RenderJob&> (job), ok);
+        };
+        steps.whileWaiting = [&] { progress.update(); };
+
+        render::runBatch (inputs.size(), juce::SystemStats::getNumCpus(), steps);
+        progress.clear();
+        return worst;
+    }
+
+private:
+    void finish (render::RenderJob& job, bool ok)
+    {
+        if (! ok)
+        {
+            fail (render::fileFailure, job.getError());
+            return;
+        }
+
+        say ("wrote " + render::summaryLine (job.getReport()));
+        if (const auto warning = render::overFullScaleWarning (job.getReport()))
+            say ("warning: " + *warning);
+
+        const auto here = juce::File::getCurrentWorkingDirectory();
+        if (const auto& path = settings.options.saveStatePath; path.isNotEmpty())
+        {
+            if (const auto why = render::saveStateFile (job.getProcessor(), here.getChildFile (path)))
+                fail (render::fileFailure, *why);
+            else
+                say ("wrote the state " + here.getChildFile (path).getFullPathName());
+        }
+
+        if (const auto& path = settings.options.screenshotPath; path.isNotEmpty())
+        {
+            if (const auto why = render::writeEditorScreenshot (job.getProcessor(), here.getChildFile (path)))
+                fail (render::fileFailure, *why);
+            else
+                say ("wrote " + here.getChildFile (path).getFullPathName());
+        }
+    }
+
+    const render::SharedSettings settings;
+    ExitCode worst = render::success;
+};
 
 int run (const juce::StringArray& arguments)
 {
     auto parsed = render::parseCommandLine (arguments);
     if (auto* why = std::get_if<juce::String> (&parsed))
-        return fail (badArguments, *why);
-    const auto& options = std::get<render::RenderOptions> (parsed);
-
-    DRProcessor processor;
+    {
+        say (*why);
+        say ("--help lists the options and parameters");
+        return render::badArguments;
+    }
+    auto& options = std::get<render::RenderOptions> (parsed);
 
     if (options.showHelp)
     {
+        DRProcessor processor;
         std::cout << render::helpText (processor);
-        return success;
+        return render::success;
     }
 
-    auto opened = openSource (options);
-    if (auto* why = std::get_if<juce::String> (&opened))
-        return fail (fileFailure, *why);
-    auto& source = *std::get<std::unique_ptr<render::StereoSource>> (opened);
-    const double sampleRate = source.getSampleRate();
+    const auto here = juce::File::getCurrentWorkingDirectory();
+    juce::Array<juce::File> inputs;
+    if (options.demo)
+        inputs.add (juce::File());
+    for (const auto& path : options.inputPaths)
+        inputs.add (here.getChildFile (path));
 
-    render::RenderPlan plan;
-    plan.blockSize = options.blockSize;
-    plan.inputSamples = source.getLengthInSamples();
-    if (options.lengthLimit)
-        plan.inputSamples = std::min (plan.inputSamples, (juce::int64) std::llround (*options.lengthLimit * sampleRate));
-    plan.tailSamples = (juce::int64) std::llround (options.tailSeconds * sampleRate);
-
-    if (const auto why = readAssignments (processor, options, sampleRate, plan))
-        return fail (badArguments, *why);
-
-    auto created = render::WavOutput::create (juce::File::getCurrentWorkingDirectory().getChildFile (options.outputPath),
-                                              sampleRate);
-    if (auto* why = std::get_if<juce::String> (&created))
-        return fail (fileFailure, *why);
-    auto& output = *std::get<std::unique_ptr<render::WavOutput>> (created);
-
-    const auto sink = [&output] (const juce::AudioBuffer<float>& buffer, int numSamples)
-    { return output.write (buffer, numSamples); };
-
-    if (! render::render (processor, source, plan, sink, progressPrinter ((double) plan.inputSamples / sampleRate)))
-        return fail (fileFailure, "reading the input or writing \"" + output.getTarget().getFullPathName() + "\" failed");
-
-    juce::String error;
-    if (! output.commit (error))
-        return fail (fileFailure, error);
-
-    std::cerr << "drissel-render: wrote " << output.getTarget().getFullPathName() << " ("
-              << render::formatNumber ((double) (plan.inputSamples + plan.tailSamples) / sampleRate) << " s, "
-              << render::formatNumber (sampleRate) << " Hz, stereo, 24-bit)\n";
-
-    if (options.screenshotPath.isNotEmpty())
+    auto named = render::outputFilesFor (inputs, options, here);
+    if (auto* why = std::get_if<juce::String> (&named))
     {
-        const auto target = juce::File::getCurrentWorkingDirectory().getChildFile (options.screenshotPath);
-        if (const auto why = render::writeEditorScreenshot (processor, target))
-            return fail (fileFailure, *why);
-        std::cerr << "drissel-render: wrote " << target.getFullPathName() << "\n";
+        say (*why);
+        return render::badArguments;
     }
-    return success;
+
+    render::SharedSettings settings;
+    settings.format = render::formatOf (options);
+    // Without --seed every call draws its own, and says which in the summary, so that a render
+    // worth keeping can be made again.
+    settings.seed = options.seed.value_or (juce::Random::getSystemRandom().nextInt (std::numeric_limits<int>::max()));
+    if (options.statePath.isNotEmpty())
+    {
+        auto read = render::readStateFile (here.getChildFile (options.statePath));
+        if (auto* why = std::get_if<juce::String> (&read))
+        {
+            say (*why);
+            return render::fileFailure;
+        }
+        settings.state = std::move (std::get<juce::MemoryBlock> (read));
+    }
+    settings.options = std::move (options);
+
+    Call call (std::move (settings));
+    return call.run (inputs, std::get<juce::Array<juce::File>> (named));
 }
 } // namespace
 
 int main (int argc, char* argv[])
 {
     // The parameter tree runs a timer, which needs JUCE's message system; no display is opened.
+    // This thread is the message thread: processors are made and destroyed here.
     juce::ScopedJuceInitialiser_GUI juceRuntime;
 
     juce::StringArray arguments;

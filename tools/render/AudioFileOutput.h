@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OutputFormat.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <memory>
@@ -7,14 +9,15 @@
 
 namespace render
 {
-// A stereo 24-bit WAV file that only appears under its name once it is complete: the samples go
-// to a temporary file beside it, which replaces the target in commit(). An interrupted or failed
+// A stereo audio file that only appears under its name once it is complete: the samples go to a
+// temporary file beside it, which replaces the target in commit(). An interrupted or failed
 // render therefore never leaves a truncated file where the last good one was.
-class WavOutput
+class AudioFileOutput
 {
 public:
     // The output, or why it cannot be written.
-    static std::variant<std::unique_ptr<WavOutput>, juce::String> create (const juce::File& target, double sampleRate);
+    static std::variant<std::unique_ptr<AudioFileOutput>, juce::String> create (const juce::File& target,
+                                                                                OutputFormat format, double sampleRate);
 
     bool write (const juce::AudioBuffer<float>& buffer, int numSamples);
 
@@ -24,7 +27,7 @@ public:
     const juce::File& getTarget() const { return target; }
 
 private:
-    WavOutput (const juce::File& target, std::unique_ptr<juce::AudioFormatWriter>);
+    explicit AudioFileOutput (const juce::File& target);
 
     juce::File target;
     juce::TemporaryFile temporary;

@@ -1,19 +1,17 @@
-#include "WavOutput.h"
+#include "AudioFileOutput.h"
 
 namespace render
 {
 namespace
 {
-constexpr int bitsPerSample = 24;
 constexpr unsigned int channels = 2;
 } // namespace
 
-WavOutput::WavOutput (const juce::File& t, std::unique_ptr<juce::AudioFormatWriter> w)
-    : target (t), temporary (t), writer (std::move (w))
-{
-}
+AudioFileOutput::AudioFileOutput (const juce::File& t) : target (t), temporary (t) {}
 
-std::variant<std::unique_ptr<WavOutput>, juce::String> WavOutput::create (const juce::File& target, double sampleRate)
+std::variant<std::unique_ptr<AudioFileOutput>, juce::String> AudioFileOutput::create (const juce::File& target,
+                                                                                      OutputFormat format,
+                                                                                      double sampleRate)
 {
     const auto cannotWrite = "cannot write \"" + target.getFullPathName() + "\": ";
 
@@ -22,27 +20,27 @@ std::variant<std::unique_ptr<WavOutput>, juce::String> WavOutput::create (const 
     if (const auto folder = target.getParentDirectory(); ! folder.isDirectory() && ! folder.createDirectory())
         return cannotWrite + "cannot create the folder \"" + folder.getFullPathName() + "\"";
 
-    std::unique_ptr<WavOutput> output (new WavOutput (target, nullptr));
+    std::unique_ptr<AudioFileOutput> output (new AudioFileOutput (target));
 
     auto stream = std::make_unique<juce::FileOutputStream> (output->temporary.getFile());
     if (! stream->openedOk())
         return cannotWrite + stream->getStatus().getErrorMessage();
 
-    juce::WavAudioFormat wav;
-    output->writer.reset (wav.createWriterFor (stream.get(), sampleRate, channels, bitsPerSample, {}, 0));
+    const auto audioFormat = makeAudioFormat (format);
+    output->writer.reset (audioFormat->createWriterFor (stream.get(), sampleRate, channels, bitsPerSampleOf (format), {}, 0));
     if (output->writer == nullptr)
-        return cannotWrite + "no WAV writer for " + juce::String (sampleRate) + " Hz";
+        return cannotWrite + "no " + describe (format) + " writer for " + juce::String (sampleRate) + " Hz";
 
     stream.release(); // the writer owns the stream now
     return output;
 }
 
-bool WavOutput::write (const juce::AudioBuffer<float>& buffer, int numSamples)
+bool AudioFileOutput::write (const juce::AudioBuffer<float>& buffer, int numSamples)
 {
     return writer->writeFromAudioSampleBuffer (buffer, 0, numSamples);
 }
 
-bool WavOutput::commit (juce::String& error)
+bool AudioFileOutput::commit (juce::String& error)
 {
     writer.reset(); // closes the file and completes its header
 

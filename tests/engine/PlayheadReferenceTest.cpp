@@ -1,0 +1,150 @@
+#include "VoiceFixture.h"
+
+#include "engine/DRWindow.h"
+
+#include <cmath>
+
+// The voice renders most of a pass in vectorised pieces and only the rest sample by sample.
+// Whatever the split, every sample must be what the plain definition of a pass gives: the
+// window at the sample's phase, the two edge fades, the start fade, the gate's level, read
+// from the capture around its end, forwards or backwards.
+
+namespace
+{
+using VoiceAgainstReference = VoiceFixture;
+
+struct Reference
+{
+    int loopStart, loopLength, position, direction, shape, fadeIn;
+    float level;
+
+    // The gain of the sample at the current position, then a step on.
+    float next()
+    {
+        const int fromStart = position - loopStart;
+        const int toEnd = loopStart + loopLength - position;
+        float w = windowValue ((float) fromStart / (float) loopLength, shape);
+
+        if (fromStart < DRPlayhead::fadeLength)
+            w *= (float) fromStart / (float) DRPlayhead::fadeLength;
+        if (toEnd < DRPlayhead::fadeLength)
+            w *= (float) toEnd / (float) DRPlayhead::fadeLength;
+        if (fadeIn > 0)
+            w *= 1.0f - (float) fadeIn-- / (float) DRPlayhead::fadeLength;
+
+        position += direction;
+        if (position >= loopStart + loopLength)
+            position = loopStart;
+        else if (position < loopStart)
+            position = loopStart + loopLength - 1;
+
+        return w * level;
+    }
+};
+
+int wrapIndex (int position)
+{
+    const int n = VoiceFixture::captureLength;
+    return ((position % n) + n) % n;
+}
+} // namespace
+
+TEST_F (VoiceAgainstReference, EveryShapeDirectionAndBlockLength)
+{
+    fillCaptureWithIndices();
+
+    // Loops that run over the end of the capture and one shorter than its two edge fades.
+    struct LoopCase
+    {
+        int start, length, offset;
+    };
+    const LoopCase loops[] = { { captureLength - 3000, 4801, 1999 }, { 20000, 900, 450 }, { 100, 30000, 29000 } };
+
+    for (const auto& loop : loops)
+        for (int shape = 0; shape < 4; ++shape)
+            for (const int direction : { 1, -1 })
+                for (const int blockLength : { 1, 7, 333, 4096 })
+                    for (const float level : { 1.0f, 0.0f })
+                    {
+                        SCOPED_TRACE (testing::Message() << "loop " << loop.start << "+" << loop.length << " shape " << shape
+                                                         << " direction " << direction << " block " << blockLength
+                                                         << " level " << level);
+                        voice.prepare (sampleRate);
+                        startLoop (loop.start, loop.length, loop.start + loop.offset, direction);
+                        voice.shape = voice.nextShape = shape;
+                        voice.fadeIn = DRPlayhead::fadeLength;
+                        voice.gate.setCurrentAndTargetValue (level);
+
+                        Reference reference { loop.start, loop.length, voice.position, direction, shape,
+                                              DRPlayhead::fadeLength, level };
+
+                        const int total = 2 * loop.length + 700;
+                        auto out = unwritten (total);
+                        for (int start = 0; start < total; start += blockLength)
+                            voice.render ({ &out, start, juce::jmin (blockLength, total - start) });
+
+                        for (int k = 0; k < total; ++k)
+                        {
+                            const int index = wrapIndex (reference.position);
+                            const float gain = reference.next();
+                            ASSERT_NEAR (out.getSample (0, k), gain * indexValue (index), 1.0e-6f) << "sample " << k;
+                            ASSERT_NEAR (out.getSample (1, k), gain * (1.0f - indexValue (index)), 1.0e-6f) << "sample " << k;
+                        }
+
+                        EXPECT_EQ (voice.position, reference.position);
+                    }
+}
+
+// What the group hears: the voice added onto what the buffer holds, panned, with its
+// unpanned peak kept, equals the bare voice panned by hand.
+TEST_F (VoiceAgainstReference, MixesPannedOntoTheBufferAndKeepsTheUnpannedPeak)
+{
+    fillCaptureWithIndices();
+
+    for (const float panPosition : { -0.6f, 0.0f, 0.9f })
+        for (const int direction : { 1, -1 })
+        {
+            SCOPED_TRACE (testing::Message() << "pan " << panPosition << " direction " << direction);
+            constexpr int total = 3000, blockLength = 333;
+
+            // The bare voice, rendered first from the same starting state.
+            voice.prepare (sampleRate);
+            startLoop (captureLength - 2000, 4000, captureLength - 1500, direction);
+            voice.shape = voice.nextShape = 2;
+            auto bare = unwritten (total);
+            voice.render ({ &bare, 0, total });
+
+            voice.prepare (sampleRate);
+            startLoop (captureLength - 2000, 4000, captureLength - 1500, direction);
+            voice.shape = voice.nextShape = 2;
+            voice.panner.setPan (0.0f);
+            voice.panner.prepare (sampleRate);
+            voice.pan.setCurrentAndTargetValue (panPosition);
+            voice.peakLevel = 0.0f;
+
+            // Each block is added onto a constant already in the buffer.
+            juce::AudioBuffer<float> mixed (2, total);
+            mixed.clear();
+            for (int channel = 0; channel < 2; ++channel)
+                juce::FloatVectorOperations::fill (mixed.getWritePointer (channel), 0.25f, total);
+            for (int start = 0; start < total; start += blockLength)
+                voice.addNextAudioBlock ({ &mixed, start, juce::jmin (blockLength, total - start) });
+
+            // The balanced law's gains, glided from the centre over 50 ms, one step a sample (the
+            // glide adds its step up sample by sample, hence the looser tolerance).
+            const float normalised = 0.5f * (panPosition + 1.0f);
+            const float targets[] = { 2.0f * juce::jmin (0.5f, 1.0f - normalised), 2.0f * juce::jmin (0.5f, normalised) };
+            const int glide = juce::roundToInt (sampleRate * 0.05);
+
+            for (int channel = 0; channel < 2; ++channel)
+                for (int k = 0; k < total; ++k)
+                {
+                    const float progress = juce::jmin (1.0f, (float) (k + 1) / (float) glide);
+                    const float gain = 1.0f + (targets[channel] - 1.0f) * progress;
+                    ASSERT_NEAR (mixed.getSample (channel, k), 0.25f + gain * bare.getSample (channel, k), 1.0e-4f)
+                        << "channel " << channel << " sample " << k;
+                }
+
+            EXPECT_FLOAT_EQ (voice.peakLevel, juce::jmax (bare.getMagnitude (0, 0, total), bare.getMagnitude (1, 0, total)));
+        }
+}

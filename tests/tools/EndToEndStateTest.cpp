@@ -1,0 +1,89 @@
+#include "RendererProcess.h"
+#include "TestAudioFiles.h"
+
+#include "shell/DRParameterValues.h"
+#include "shell/DRProcessor.h"
+#include "shell/ParameterIDs.h"
+
+// A sound made in a host, rendered in batch, and taken back to the host.
+namespace
+{
+constexpr double rate = 44100.0;
+constexpr int block = 256;
+
+// What a host stores for a processor frozen on a second of noise, with a few settings of its own.
+juce::MemoryBlock frozenStateFromAHost()
+{
+    DRProcessor processor;
+    processor.prepareToPlay (rate, block);
+    setPlainValue (processor.parameters, ParameterIDs::size, 480.0f);
+    setPlainValue (processor.parameters, ParameterIDs::pitchMode, 3.0f);
+
+    juce::Random noise (8);
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    for (int b = 0; b < 260; ++b)
+    {
+        if (b == 200)
+            setPlainValue (processor.parameters, ParameterIDs::freeze, 1.0f);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < block; ++i)
+                buffer.setSample (c, i, noise.nextFloat() - 0.5f);
+        processor.processBlock (buffer, midi);
+    }
+
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    return state;
+}
+
+std::unique_ptr<juce::XmlElement> documentOf (const juce::MemoryBlock& state)
+{
+    return juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+}
+} // namespace
+
+TEST_F (EndToEnd, AStateFromAHostIsRenderedAndSavedBackWithItsFrozenSecond)
+{
+    const auto hostState = frozenStateFromAHost();
+    const auto stateFile = fileNamed ("project.state");
+    ASSERT_TRUE (stateFile.replaceWithData (hostState.getData(), hostState.getSize()));
+
+    const auto input = fileNamed ("in.wav");
+    testwav::write (input, 2, 11025, rate, [] (int, int i) { return 0.3f * std::sin ((float) i * 0.05f); });
+
+    const auto saved = fileNamed ("after/render.state");
+    const auto run = runRenderer ({ input.getFullPathName(), "--out", fileNamed ("out.wav").getFullPathName(), "--state",
+                                    stateFile.getFullPathName(), "--set", "Mix=100%", "--save-state",
+                                    saved.getFullPathName(), "--tail", "0.5" });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+
+    // Read back by the processor's own restore, as the host would.
+    juce::MemoryBlock savedBytes;
+    ASSERT_TRUE (saved.loadFileAsData (savedBytes));
+    DRProcessor reopened;
+    reopened.prepareToPlay (rate, block);
+    reopened.setStateInformation (savedBytes.getData(), (int) savedBytes.getSize());
+
+    const std::pair<juce::StringRef, float> expected[] = {
+        { ParameterIDs::size, 480.0f }, { ParameterIDs::pitchMode, 3.0f }, { ParameterIDs::freeze, 1.0f }, { ParameterIDs::mix, 1.0f },
+    };
+    for (const auto& [id, value] : expected)
+        EXPECT_FLOAT_EQ (plainValueOf (*reopened.parameters.getParameter (id)), value) << juce::String (id);
+
+    // The frozen second went through the render untouched: the same WAV image at the same place.
+    const auto before = documentOf (hostState), after = documentOf (savedBytes);
+    ASSERT_NE (before, nullptr);
+    ASSERT_NE (after, nullptr);
+    const auto* audioBefore = before->getChildByName ("audio");
+    const auto* audioAfter = after->getChildByName ("audio");
+    ASSERT_NE (audioBefore, nullptr);
+    ASSERT_NE (audioAfter, nullptr);
+    EXPECT_EQ (audioAfter->getStringAttribute ("position"), audioBefore->getStringAttribute ("position"));
+    EXPECT_TRUE (audioAfter->getAllSubText() == audioBefore->getAllSubText());
+
+    // And the frozen sound is what the grains played: the render is not silent though the input's
+    // recording never reached the capture.
+    const auto rendered = testwav::read (fileNamed ("out.wav"));
+    EXPECT_GT (rendered.samples.getRMSLevel (0, 11025, 11025), 0.01f);
+}
