@@ -40,6 +40,75 @@ inline void interpolatedDotProducts (const float* __restrict phase0, const float
     outLeft = l;
     outRight = r;
 }
+
+// Where the next output falls: the first input sample under its kernel, and how far past it.
+struct Walk
+{
+    int firstTap;
+    double fraction;
+    int whole;
+    double step;
+
+    void advance()
+    {
+        fraction += step;
+        firstTap += whole;
+        if (fraction >= 1.0)
+        {
+            fraction -= 1.0;
+            ++firstTap;
+        }
+    }
+};
+
+inline void renderWithKernel (const DRResamplerKernel& kernel, int numPhases, const float* inLeft, const float* inRight,
+                              float* left, float* right, int numOutputs, Walk& walk)
+{
+    const int numTaps = kernel.numTaps;
+
+    for (int k = 0; k < numOutputs; ++k)
+    {
+        const double position = walk.fraction * (double) numPhases;
+        const int phase = (int) position;
+        const float weight = (float) (position - (double) phase);
+        const float* phase0 = kernel.phases + (size_t) phase * (size_t) numTaps;
+
+        interpolatedDotProducts (phase0, phase0 + numTaps, weight, inLeft + walk.firstTap, inRight + walk.firstTap,
+                                 numTaps, left[k], right[k]);
+        walk.advance();
+    }
+}
+
+using RenderFunction = void (*) (const DRResamplerKernel&, int, const float*, const float*, float*, float*, int, Walk&);
+
+void renderPortable (const DRResamplerKernel& kernel, int numPhases, const float* inLeft, const float* inRight,
+                     float* left, float* right, int numOutputs, Walk& walk)
+{
+    renderWithKernel (kernel, numPhases, inLeft, inRight, left, right, numOutputs, walk);
+}
+
+// The same loop compiled for AVX2 with fused multiply-adds, taken when the processor has them.
+// Not on Windows, where GCC cannot keep the stack aligned for spilled 32-byte registers.
+#if (defined (__x86_64__) || defined (__i386__)) && defined (__GNUC__) && ! defined (_WIN32)
+__attribute__ ((target ("avx2,fma"))) void renderAvx2 (const DRResamplerKernel& kernel, int numPhases, const float* inLeft,
+                                                        const float* inRight, float* left, float* right, int numOutputs, Walk& walk)
+{
+    renderWithKernel (kernel, numPhases, inLeft, inRight, left, right, numOutputs, walk);
+}
+
+RenderFunction chooseRenderFunction()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma") ? renderAvx2 : renderPortable;
+}
+#else
+RenderFunction chooseRenderFunction()
+{
+    return renderPortable;
+}
+#endif
+
+const RenderFunction renderOutputsFast = chooseRenderFunction();
 } // namespace
 
 DRBandLimitedResampler::DRBandLimitedResampler() : kernels (DRResamplerKernels::get())
@@ -78,21 +147,12 @@ void DRBandLimitedResampler::flush()
 
 int DRBandLimitedResampler::inputNeededFor (int numOutputs) const
 {
-    int tap = firstTap;
-    double f = fraction;
+    Walk walk { firstTap, fraction, ratioWhole, ratioFraction };
 
     for (int k = 1; k < numOutputs; ++k)
-    {
-        f += ratioFraction;
-        tap += ratioWhole;
-        if (f >= 1.0)
-        {
-            f -= 1.0;
-            ++tap;
-        }
-    }
+        walk.advance();
 
-    return std::max (0, tap + kernel->numTaps - historyLength);
+    return std::max (0, walk.firstTap + kernel->numTaps - historyLength);
 }
 
 void DRBandLimitedResampler::pull (juce::AudioSource* source, int count)
@@ -116,29 +176,11 @@ void DRBandLimitedResampler::pull (juce::AudioSource* source, int count)
 
 void DRBandLimitedResampler::renderOutputs (float* left, float* right, int numOutputs)
 {
-    const float* inLeft = history.getReadPointer (0);
-    const float* inRight = history.getReadPointer (1);
-    const int numTaps = kernel->numTaps;
-    const int numPhases = kernels.getNumPhases();
-
-    for (int k = 0; k < numOutputs; ++k)
-    {
-        const double position = fraction * (double) numPhases;
-        const int phase = (int) position;
-        const float weight = (float) (position - (double) phase);
-        const float* phase0 = kernel->phases + (size_t) phase * (size_t) numTaps;
-
-        interpolatedDotProducts (phase0, phase0 + numTaps, weight, inLeft + firstTap, inRight + firstTap, numTaps,
-                                 left[k], right[k]);
-
-        fraction += ratioFraction;
-        firstTap += ratioWhole;
-        if (fraction >= 1.0)
-        {
-            fraction -= 1.0;
-            ++firstTap;
-        }
-    }
+    Walk walk { firstTap, fraction, ratioWhole, ratioFraction };
+    renderOutputsFast (*kernel, kernels.getNumPhases(), history.getReadPointer (0), history.getReadPointer (1), left,
+                       right, numOutputs, walk);
+    firstTap = walk.firstTap;
+    fraction = walk.fraction;
 }
 
 void DRBandLimitedResampler::discardConsumedInput()
