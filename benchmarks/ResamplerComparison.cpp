@@ -303,7 +303,11 @@ double latencyInOutputSamples (const CandidateKind& kind, double ratio)
 
 int main (int argc, char** argv)
 {
+    // Arguments, all optional: seconds of audio for the cost, a part of a candidate's name to
+    // measure only those, and "cost" to leave the quality out (for profiling).
     const double seconds = argc > 1 ? std::atof (argv[1]) : 4.0;
+    const std::string only = argc > 2 ? argv[2] : "";
+    const bool costOnly = argc > 3 && std::string (argv[3]) == "cost";
     const double ratios[] = { 0.25, 0.5, 0.749, 1.0, 1.498, 2.0, 3.78, 4.0 };
 
     std::printf ("Resampler comparison: %d stereo groups at ratios over +-2 octaves, %d-sample blocks at %.0f Hz\n",
@@ -314,7 +318,16 @@ int main (int argc, char** argv)
 
     for (const auto& kind : candidates())
     {
+        if (kind.name.find (only) == std::string::npos)
+            continue;
+
         const double cost = shareOfOneCore (kind, seconds);
+        if (costOnly)
+        {
+            std::printf ("%-34s %9.2f\n", kind.name.c_str(), cost);
+            continue;
+        }
+
         Quality worst;
         worst.worstPassBandDb = 0.0;
         for (const double ratio : ratios)

@@ -30,15 +30,19 @@ inline void interpolatedDotProducts (const float* __restrict phase0, const float
         }
     }
 
-    float l = 0.0f, r = 0.0f;
-    for (int u = 0; u < lanes; ++u)
+    // Halving the lanes in a tree keeps the final sums in vector registers; adding them one by
+    // one would be a chain of dependent scalar additions longer than the loop above.
+    for (int width = lanes / 2; width > 0; width /= 2)
     {
-        l += sumLeft[u];
-        r += sumRight[u];
+        for (int u = 0; u < width; ++u)
+        {
+            sumLeft[u] += sumLeft[u + width];
+            sumRight[u] += sumRight[u + width];
+        }
     }
 
-    outLeft = l;
-    outRight = r;
+    outLeft = sumLeft[0];
+    outRight = sumRight[0];
 }
 
 // Where the next output falls: the first input sample under its kernel, and how far past it.
