@@ -3,6 +3,7 @@
 #include "engine/DRCaptureBuffer.h"
 #include "engine/DRPlayhead.h"
 #include "engine/DRResamplerManager.h"
+#include "engine/DRReverb.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -67,7 +68,7 @@ public:
 
     using Filter = juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<float>, juce::dsp::IIR::Coefficients<float>>;
     Filter lowPass, highPass, cutThird, cutQuarter, cutFifth, cutTwoFifths;
-    juce::dsp::Reverb reverb;
+    DRReverb reverb;
     juce::dsp::DryWetMixer<float> spaceMixer;
     juce::dsp::DryWetMixer<float> outputMixer;
 
