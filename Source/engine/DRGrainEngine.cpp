@@ -1,5 +1,6 @@
 #include "engine/DRGrainEngine.h"
 #include "engine/DRPitchTables.h"
+#include "engine/DRWindow.h"
 #include "engine/DRFiniteInput.h"
 
 DRGrainEngine::DRGrainEngine()
@@ -15,8 +16,10 @@ DRGrainEngine::DRGrainEngine()
     spaceMixer.setWetMixProportion (spaceProportion.load());
     outputMixer.setWetMixProportion (mixProportion.load());
 
-    // Built here so that the audio thread never is the first to build the tables.
+    // Built here so that the audio thread never is the first to build the tables, and a second
+    // instance starting on another audio thread never waits for them.
     DRPitchTables::get();
+    DRWindow::table (1);
 }
 
 void DRGrainEngine::prepare (double newSampleRate, int maximumBlockSize)
