@@ -12,6 +12,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 // The real-time signal path: records the input into the capture, plays grains from it,
@@ -66,6 +67,12 @@ public:
     juce::AudioBuffer<float> grainBuffer;
     juce::AudioBuffer<float> filteredBuffer;
 
+    // The grain sum is scaled so that its loudness does not follow the number of grains; the
+    // scale glides sample by sample and these are its values at the end of the last block:
+    // what the Space and Mix stages get, and what the capture records (times "Feedback").
+    float grainScale = 1.0f;
+    float feedbackScale = 0.0f;
+
     using Filter = juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<float>, juce::dsp::IIR::Coefficients<float>>;
     Filter lowPass, highPass, cutThird, cutQuarter, cutFifth, cutTwoFifths;
     DRReverb reverb;
@@ -85,17 +92,30 @@ public:
 private:
     struct SchedulerSettings;
 
+    // A loop shorter than this many blocks has no room on either side of the write head for a
+    // grain to start clear of it.
+    static constexpr int shortLoopBlocks = 8;
+
     void processChunk (juce::AudioBuffer<float>& buffer);
     void runOutputChain (juce::AudioBuffer<float>& buffer);
     void prepareOutputChain (const juce::dsp::ProcessSpec& spec);
     void publishGrainLevels();
+    void countSoundingGrains (int numSamples);
+    void scaleGrainSum (int numSamples);
 
     void releaseVoice (size_t index);
-    void startVoice (const SchedulerSettings& settings);
+    void startVoice (const SchedulerSettings& settings, int numSamples);
+    std::optional<int> writeHeadInLoop (int loopStart, int loopLength) const;
     int leastCoveredCentre (int captureLength);
     int startPosition (const DRPlayhead& voice, bool forwardsFaster);
     float pitchRatio (const SchedulerSettings& settings) const;
     float randomRatio (const SchedulerSettings& settings);
     void balanceRandomPitches (const SchedulerSettings& settings);
     void regroupWaitingVoices();
+
+    // How many grains sound at the end of each stretch of the block over which the gains of
+    // the grain sum glide, counted before the grains render and advance.
+    static constexpr int scaleStep = 32;
+    std::vector<float> soundingAtStepEnds;
+    juce::SmoothedValue<float> shapeFactor;
 };

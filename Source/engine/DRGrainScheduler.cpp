@@ -166,7 +166,7 @@ void DRGrainEngine::updateGrains (int numSamples)
 
     // 6. Fill up to "Grain Count".
     while (! freeVoices.empty() && (int) activeVoices.size() < settings.grainCount)
-        startVoice (settings);
+        startVoice (settings, numSamples);
 
     // 7.-9. Move the share of random-pitch grains one grain per block towards "Pitch Rand",
     //       and give every grain the ratio it should take at its next loop boundary.
@@ -252,7 +252,7 @@ int DRGrainEngine::leastCoveredCentre (int captureLength)
     return emptiest * binWidth + binWidth / 2;
 }
 
-void DRGrainEngine::startVoice (const SchedulerSettings& settings)
+void DRGrainEngine::startVoice (const SchedulerSettings& settings, int numSamples)
 {
     const int captureLength = capture.buffer.getNumSamples();
 
@@ -260,7 +260,15 @@ void DRGrainEngine::startVoice (const SchedulerSettings& settings)
     const int length = drawBetween (random, settings.minLength, settings.maxLength);
     const int spread = captureLength / juce::jmax (1, settings.grainCount);
     const int jitter = drawBetween (random, -spread, spread);
-    const int loopStart = wrapInto (centre + jitter - length / 2, captureLength);
+    int loopStart = wrapInto (centre + jitter - length / 2, captureLength);
+
+    // A loop this short that holds the write head has no place far enough from the head for
+    // the gate to close before the grain reads across it: every grain started there would be
+    // muted at once or would play the seam between the newest and the oldest audio. Such a
+    // loop is moved to end at the head, where it plays the newest audio while the head moves
+    // away from it.
+    if (length < shortLoopBlocks * blockSize && writeHeadInLoop (loopStart, length))
+        loopStart = wrapInto (capture.writePosition - length, captureLength);
 
     activeVoices.push_back (std::move (freeVoices.back()));
     freeVoices.pop_back();
@@ -293,47 +301,53 @@ void DRGrainEngine::startVoice (const SchedulerSettings& settings)
 
     voice.position = startPosition (voice, settings.direction > 0 && ratio > 1.0f);
     voice.fadeIn = DRPlayhead::fadeLength;
+
+    // The gate still holds whatever the voice's last grain left in it, and this block renders
+    // before the next pass looks at the write head: a grain that starts near the head starts
+    // muted, any other with its gate open (its start fade brings it in).
+    voice.gate.setCurrentAndTargetValue (voice.nearsWriteHead (numSamples) ? 0.0f : 1.0f);
+}
+
+// Where the write head lies in the loop, counted from the loop's own start so that a loop
+// running over the end of the capture sees a head in its wrapped part; nothing when the head
+// lies outside the loop.
+std::optional<int> DRGrainEngine::writeHeadInLoop (int loopStart, int loopLength) const
+{
+    const int captureLength = capture.buffer.getNumSamples();
+    const int writeHead = capture.writePosition;
+    const int end = loopStart + loopLength;
+
+    if (loopStart <= writeHead && writeHead < end)
+        return writeHead;
+    if (loopStart - captureLength <= writeHead && writeHead < end - captureLength)
+        return writeHead + captureLength;
+    return std::nullopt;
 }
 
 // Where a new grain starts reading. A grain that runs faster than the writer starts ahead of
 // the write head; one that is slower or runs backwards starts behind it, so neither crosses it.
 int DRGrainEngine::startPosition (const DRPlayhead& voice, bool forwardsFaster)
 {
-    const int captureLength = capture.buffer.getNumSamples();
     const int start = voice.loopStart;
     const int length = voice.loopLength;
     const int end = start + length;
-    const int writeHead = capture.writePosition;
 
-    int head;
-    if (start <= writeHead && writeHead < end)
-        head = writeHead;
-    else if (start - captureLength <= writeHead && writeHead < end - captureLength)
-        head = writeHead + captureLength;
-    else
+    const auto head = writeHeadInLoop (start, length);
+    if (! head)
         return start + random.nextInt (length);
 
-    int position;
-    if (length < 8 * blockSize)
-    {
-        position = forwardsFaster ? head + 1 : head - 1;
-    }
-    else
-    {
-        const int lo = head - 4 * blockSize;
-        const int hi = head + 4 * blockSize;
-        const int lowEdge = juce::jmax (start, lo);
-        const int highEdge = juce::jmax (hi, end);
+    // Only loops of at least shortLoopBlocks blocks hold the head here: startVoice moves
+    // shorter ones.
+    const int lo = *head - shortLoopBlocks / 2 * blockSize;
+    const int hi = *head + shortLoopBlocks / 2 * blockSize;
+    const int lowEdge = juce::jmax (start, lo);
+    const int highEdge = juce::jmax (hi, end);
 
-        const bool aheadPossible = highEdge > hi;
-        const bool behindPossible = lowEdge > start;
+    const bool aheadPossible = highEdge > hi;
+    const bool behindPossible = lowEdge > start;
 
-        const bool ahead = forwardsFaster ? aheadPossible : ! behindPossible;
-        if (ahead)
-            position = drawBetween (random, hi, highEdge);
-        else
-            position = drawBetween (random, start, lowEdge);
-    }
+    const bool ahead = forwardsFaster ? aheadPossible : ! behindPossible;
+    const int position = ahead ? drawBetween (random, hi, highEdge) : drawBetween (random, start, lowEdge);
 
     return start + wrapInto (position - start, length);
 }

@@ -4,9 +4,14 @@
 
 namespace
 {
-// How strongly the grain sum is fed back, per window shape: windows that leave less energy in
-// a pass get more, so that "Feedback" feels alike across shapes.
-constexpr float feedbackShapeFactors[] = { 1.2f, 3.84f, 1.8f, 2.22f };
+// The make-up of one grain, per window shape: about the inverse RMS of the window, times
+// sqrt (3/2) for the average loss of the balanced pan law, so that a single grain is about
+// as loud as the audio it plays, whatever its shape. Scales both the feedback copy and the
+// grain sum that goes on to the Space and Mix stages.
+constexpr float shapeFactors[] = { 1.2f, 3.84f, 1.8f, 2.22f };
+
+// Voices take a new shape only at their next loop boundary, so its make-up follows gently.
+constexpr double shapeFactorGlideSeconds = 0.05;
 
 // Below 36 kHz an 18 kHz corner would sit at or above Nyquist, where the design is unstable.
 float lowPassCorner (double sampleRate)
@@ -43,6 +48,68 @@ void DRGrainEngine::prepareOutputChain (const juce::dsp::ProcessSpec& spec)
 
     spaceMixer.prepare (spec);
     outputMixer.prepare (spec);
+
+    soundingAtStepEnds.assign ((size_t) ((int) spec.maximumBlockSize / scaleStep + 2), 0.0f);
+    shapeFactor.reset (fs, shapeFactorGlideSeconds);
+    shapeFactor.setCurrentAndTargetValue (shapeFactors[juce::jlimit (0, 3, shape.load())]);
+    grainScale = shapeFactor.getCurrentValue();
+    feedbackScale = feedbackGain.getCurrentValue() * grainScale;
+}
+
+// Grains are uncorrelated, so their sum grows with the square root of how many play. A grain
+// that fades in, or plays out its tail, counts by the square of its fade gain: the count, and
+// the scale taken from it, then follow the fades instead of stepping when grains start or
+// stop. A group at ratio r moves its voices r samples per output sample.
+void DRGrainEngine::countSoundingGrains (int numSamples)
+{
+    const int steps = (numSamples + scaleStep - 1) / scaleStep;
+
+    for (int step = 0; step < steps; ++step)
+    {
+        const auto offset = (float) juce::jmin (numSamples, (step + 1) * scaleStep);
+        float count = 0.0f;
+
+        for (const auto& voice : activeVoices)
+        {
+            const float fading = juce::jmax (0.0f, (float) voice->fadeIn - offset * voice->currentRatio);
+            count += juce::square (1.0f - fading / (float) DRPlayhead::fadeLength);
+        }
+
+        for (const auto& voice : releasingVoices)
+        {
+            const float played = (float) voice->position + offset * voice->currentRatio;
+            count += juce::square (juce::jmax (0.0f, 1.0f - played / (float) DRPlayhead::tailLength));
+        }
+
+        soundingAtStepEnds[(size_t) step] = count;
+    }
+}
+
+// Scales the filtered grain sum in grainBuffer to the copy that is fed back and the one in
+// filteredBuffer to what goes on to Space and Mix. Both gains run in straight lines between
+// values taken every scaleStep samples, so neither ever steps.
+void DRGrainEngine::scaleGrainSum (int numSamples)
+{
+    shapeFactor.setTargetValue (shapeFactors[juce::jlimit (0, 3, shape.load())]);
+
+    // "Feedback" moves one step per block (a whole change takes ten); within the block its
+    // gain runs in a straight line from the last step to this one.
+    const float feedbackFrom = feedbackGain.getCurrentValue();
+    feedbackGain.setTargetValue (feedback.load());
+    const float feedbackTo = feedbackGain.getNextValue();
+
+    for (int start = 0, step = 0; start < numSamples; start += scaleStep, ++step)
+    {
+        const int length = juce::jmin (scaleStep, numSamples - start);
+        const float reached = (float) (start + length) / (float) numSamples;
+        const float scale = shapeFactor.skip (length) / std::sqrt (juce::jmax (1.0f, soundingAtStepEnds[(size_t) step]));
+        const float fedBack = (feedbackFrom + (feedbackTo - feedbackFrom) * reached) * scale;
+
+        grainBuffer.applyGainRamp (start, length, feedbackScale, fedBack);
+        filteredBuffer.applyGainRamp (start, length, grainScale, scale);
+        feedbackScale = fedBack;
+        grainScale = scale;
+    }
 }
 
 void DRGrainEngine::runOutputChain (juce::AudioBuffer<float>& buffer)
@@ -55,6 +122,7 @@ void DRGrainEngine::runOutputChain (juce::AudioBuffer<float>& buffer)
     grainBuffer.setSize (2, n, false, false, true);
     grainBuffer.clear();
 
+    countSoundingGrains (n);
     resamplerManager.render (grainBuffer, n);
 
     {
@@ -65,11 +133,7 @@ void DRGrainEngine::runOutputChain (juce::AudioBuffer<float>& buffer)
     }
 
     filteredBuffer.makeCopyOf (grainBuffer, true);
-
-    feedbackGain.setTargetValue (feedback.load());
-    const int shapeIndex = juce::jlimit (0, 3, shape.load());
-    const float voices = (float) juce::jmax ((size_t) 1, activeVoices.size());
-    grainBuffer.applyGain (feedbackGain.getNextValue() * feedbackShapeFactors[shapeIndex] / std::sqrt (voices));
+    scaleGrainSum (n);
 
     if (! buffer.hasBeenCleared())
         for (int channel = 0; channel < 2; ++channel)

@@ -247,3 +247,32 @@ TEST_F (GrainScheduler, RePrepareStopsEveryGrain)
     EXPECT_TRUE (engine.resamplerManager.activeMixers.empty());
     EXPECT_EQ (engine.capture.buffer.getNumSamples(), 44100);
 }
+
+// A grain's first block renders before the next pass looks at the write head, so a new grain
+// must start with the gate the head calls for, not the one its voice's last grain left. A
+// loop too short to start clear of the head must not hold it.
+TEST_F (GrainScheduler, NewGrainsStartWithTheirGateSetAndShortLoopsOffTheWriteHead)
+{
+    prepare (48000.0, 1024);
+    engine.grainSizeMs = 40.0f;
+    const int length = engine.capture.buffer.getNumSamples();
+
+    int started = 0;
+    for (int block = 0; block < 300; ++block)
+    {
+        const auto before = activeSet();
+        const int writeHead = engine.capture.writePosition;
+        processSineBlocks (1, 441.5f);
+
+        for (auto& v : engine.activeVoices)
+        {
+            if (before.count (v.get()))
+                continue;
+            ++started;
+            EXPECT_FALSE (v->gate.isSmoothing());
+            const int fromStart = ((writeHead - v->loopStart) % length + length) % length;
+            EXPECT_GE (fromStart, v->loopLength) << "a short loop holds the write head";
+        }
+    }
+    EXPECT_GT (started, 64);
+}

@@ -218,16 +218,22 @@ TEST_F (OutputChain, FeedbackScalesTheGrainsByShapeAndGrainCount)
     engine.shape = 2;
     processSineBlocks (40);
     ASSERT_EQ (engine.activeVoices.size(), 16u);
+    while (! engine.releasingVoices.empty()) // a renewal's fades would move the scale
+        processSineBlocks (1);
 
-    // With a silent input the capture records only the fed-back grains: 0.5 x 1.8 / sqrt (16).
+    // The grain sum goes on scaled by 1.8 / sqrt (16), the shape's make-up over the root of the
+    // grain count, and the capture records "Feedback" times that: 0.5 x 1.8 / 4 = 0.225 times
+    // the unscaled sum. With a silent input the capture records only the fed-back grains.
     juce::AudioBuffer<float> silence (2, 512);
     silence.clear();
     for (int channel = 0; channel < 2; ++channel)
         silence.setSample (channel, 0, 0.0f); // a real, not just marked-clear, silent block
     const auto recorded = recordedBy (silence);
 
+    EXPECT_FLOAT_EQ (engine.grainScale, 1.8f / 4.0f);
+    EXPECT_FLOAT_EQ (engine.feedbackScale, 0.225f);
     ASSERT_GT (engine.filteredBuffer.getMagnitude (0, 512), 0.01f);
     for (int channel = 0; channel < 2; ++channel)
         for (int i = 0; i < 512; ++i)
-            EXPECT_NEAR (recorded.getSample (channel, i), 0.225f * engine.filteredBuffer.getSample (channel, i), 1.0e-6f);
+            EXPECT_NEAR (recorded.getSample (channel, i), 0.5f * engine.filteredBuffer.getSample (channel, i), 1.0e-6f);
 }
