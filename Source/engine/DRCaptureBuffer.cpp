@@ -1,4 +1,5 @@
 #include "engine/DRCaptureBuffer.h"
+#include "engine/DRRingResampler.h"
 
 #include <cmath>
 
@@ -34,12 +35,20 @@ void DRCaptureBuffer::prepare (double newSampleRate, int blockSize)
     const int length = juce::roundToInt (newSampleRate);
     appliedFrozen = frozen.load();
 
-    // A frozen recording survives a re-prepare only if it still holds exactly one second.
-    if (! appliedFrozen || buffer.getNumSamples() != length || buffer.getNumChannels() != 2)
+    const bool holdsFrozenAudio = appliedFrozen && buffer.getNumChannels() == 2 && buffer.getNumSamples() > 0;
+    // A ring of unknown rate holds one second.
+    const double recordedRate = sampleRate > 0.0 ? sampleRate : (double) buffer.getNumSamples();
+
+    if (! holdsFrozenAudio)
     {
         buffer.setSize (2, length);
         buffer.clear();
         writePosition = 0;
+    }
+    else if (buffer.getNumSamples() != length)
+    {
+        // The frozen sound is the user's: at another rate it becomes one second at this one.
+        convertRing (buffer, writePosition, recordedRate, newSampleRate);
     }
 
     sampleRate = newSampleRate;
@@ -102,9 +111,17 @@ void DRCaptureBuffer::install (DRCaptureWav::Decoded& decoded)
         case DRCaptureWav::Outcome::unreadable: break;
         case DRCaptureWav::Outcome::decoded:
             std::swap (buffer, decoded.samples);
+            sampleRate = decoded.sampleRate;
             setWritePositionWrapped (writePosition);
             break;
     }
+}
+
+void DRCaptureBuffer::holdFrozen()
+{
+    frozen = true;
+    appliedFrozen = true;
+    recordGain.setCurrentAndTargetValue (0.0f);
 }
 
 void DRCaptureBuffer::setWritePositionWrapped (juce::int64 position)

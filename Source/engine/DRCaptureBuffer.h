@@ -37,6 +37,12 @@ public:
     // Brings a stored write position into the ring by wrapping it around.
     void setWritePositionWrapped (juce::int64 position);
 
+    // Frozen from the next block on, with no fade: for a restored state, whose ring must not
+    // take one more block of recording whatever came first, prepare, restore or a block.
+    void holdFrozen();
+
+    // The rate the ring holds audio at: the last prepare's, or a restored ring's own until the
+    // next prepare converts it.
     double sampleRate = 0.0;
     juce::AudioBuffer<float> buffer;
     int writePosition = 0;

@@ -4,6 +4,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -59,6 +60,34 @@ void writeSymmetric24Bit (juce::AudioFormatWriter& writer, const juce::AudioBuff
     }
 }
 
+// States saved by earlier versions from an instance that was never prepared carry a sample
+// rate of 0, which the framework's reader refuses. Their samples are good: the rate field is
+// set to a stand-in so that they can be read, and the caller takes the ring for one second.
+bool standInForMissingRate (juce::MemoryBlock& image)
+{
+    auto* bytes = static_cast<unsigned char*> (image.getData());
+    const auto size = image.getSize();
+
+    // The chunks after "RIFF", size, "WAVE": the format chunk comes before the data.
+    for (size_t at = 12; at + 16 <= size;)
+    {
+        const auto chunkSize = (size_t) juce::ByteOrder::littleEndianInt (bytes + at + 4);
+        if (std::memcmp (bytes + at, "fmt ", 4) == 0)
+        {
+            auto* rate = bytes + at + 12;
+            if (juce::ByteOrder::littleEndianInt (rate) != 0)
+                return false;
+            const juce::uint32 standIn = juce::ByteOrder::swapIfBigEndian ((juce::uint32) 48000);
+            std::memcpy (rate, &standIn, 4);
+            return true;
+        }
+        if (std::memcmp (bytes + at, "data", 4) == 0)
+            return false;
+        at += 8 + chunkSize + (chunkSize & 1);
+    }
+    return false;
+}
+
 void replaceNonFinite (juce::AudioBuffer<float>& samples)
 {
     for (int channel = 0; channel < samples.getNumChannels(); ++channel)
@@ -103,6 +132,8 @@ DRCaptureWav::Decoded DRCaptureWav::decode (const juce::String& text)
         return result;
     }
 
+    const bool rateMissing = standInForMissingRate (image);
+
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatReader> reader (
         wav.createReaderFor (new juce::MemoryInputStream (image, false), true));
@@ -120,6 +151,7 @@ DRCaptureWav::Decoded DRCaptureWav::decode (const juce::String& text)
         return result;
 
     replaceNonFinite (result.samples);
+    result.sampleRate = rateMissing ? (double) length : reader->sampleRate;
     result.outcome = Outcome::decoded;
     return result;
 }

@@ -23,6 +23,7 @@ struct Decoded
 {
     Outcome outcome = Outcome::unreadable;
     juce::AudioBuffer<float> samples;
+    double sampleRate = 0.0; // the rate the ring was recorded at, when decoded
 };
 
 Decoded decode (const juce::String& text);

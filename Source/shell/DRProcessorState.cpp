@@ -1,5 +1,6 @@
 #include "shell/DRProcessor.h"
 #include "shell/ParameterIDs.h"
+#include "engine/DRRingResampler.h"
 
 
 namespace
@@ -110,6 +111,22 @@ void writeWithAudioText (const juce::XmlElement& root, const juce::String& audio
     std::memcpy (out + 8 + headBytes + textBytes, tail.toRawUTF8(), tailBytes);
     out[8 + length] = 0;
 }
+// A ring recorded at another rate than the one the engine runs at (a project opened at another
+// sample rate) becomes one second at the running rate, here rather than at the next prepare,
+// which may not come before the audio plays. Nothing to do before the first prepare: that
+// converts it.
+void matchRunningRate (DRCaptureWav::Decoded& decoded, juce::int64& position, double runningRate)
+{
+    const int length = decoded.samples.getNumSamples();
+    if (decoded.outcome != DRCaptureWav::Outcome::decoded || runningRate <= 0.0 || length == 0
+        || length == juce::roundToInt (runningRate))
+        return;
+
+    int writePosition = (int) (((position % length) + length) % length);
+    convertRing (decoded.samples, writePosition, decoded.sampleRate, runningRate);
+    decoded.sampleRate = runningRate;
+    position = writePosition;
+}
 } // namespace
 
 bool DRProcessor::isFreezeOn() const
@@ -172,17 +189,31 @@ void DRProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     parameters.replaceState (juce::ValueTree::fromXml (*parameterXml));
 
-    const auto* audio = firstChildNamedIgnoringCase (*root, "audio");
-    if (audio == nullptr || ! isFreezeOn())
+    if (! isFreezeOn())
         return;
 
     // Decoded here, on the caller's thread; only the swap happens while blocks are held off.
-    auto decoded = DRCaptureWav::decode (audio->getAllSubText());
-    const auto position = audio->getStringAttribute ("position", "0").getLargeIntValue();
+    const auto* audio = firstChildNamedIgnoringCase (*root, "audio");
+    DRCaptureWav::Decoded decoded;
+    juce::int64 position = 0;
+    if (audio != nullptr)
+    {
+        decoded = DRCaptureWav::decode (audio->getAllSubText());
+        position = audio->getStringAttribute ("position", "0").getLargeIntValue();
+        matchRunningRate (decoded, position, engine->sampleRate);
+    }
+
     {
         const juce::ScopedLock noBlockRuns (getCallbackLock());
-        engine->capture.install (decoded);
-        engine->capture.setWritePositionWrapped (position);
+        auto& capture = engine->capture;
+        if (audio != nullptr)
+        {
+            capture.install (decoded);
+            capture.setWritePositionWrapped (position);
+        }
+        // A project saved frozen opens frozen: the first block must not fade the freeze in
+        // again and record over the restored second, whether it comes before or after prepare.
+        capture.holdFrozen();
     }
     // The previous ring, if it was replaced, is freed here, outside the lock.
 }

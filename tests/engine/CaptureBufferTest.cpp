@@ -174,7 +174,7 @@ TEST_F (CaptureBuffer, OneSecondAtTheNearestWholeSampleRate)
     }
 }
 
-TEST_F (CaptureBuffer, AFrozenRecordingSurvivesAPrepareAtTheSameLengthOnly)
+TEST_F (CaptureBuffer, AFrozenRecordingSurvivesAPrepareConvertedToTheNewRate)
 {
     struct PrepareCase
     {
@@ -187,6 +187,7 @@ TEST_F (CaptureBuffer, AFrozenRecordingSurvivesAPrepareAtTheSameLengthOnly)
         { "same rate", 48000.0, true },
         { "a rate that rounds to the same length", 48000.3, true },
         { "another rate", 44100.0, false },
+        { "a higher rate", 96000.0, false },
     };
 
     for (const auto& c : cases)
@@ -212,8 +213,17 @@ TEST_F (CaptureBuffer, AFrozenRecordingSurvivesAPrepareAtTheSameLengthOnly)
         }
         else
         {
-            EXPECT_EQ (capture.writePosition, 0);
-            EXPECT_EQ (capture.buffer.getMagnitude (0, capture.buffer.getNumSamples()), 0.0f);
+            // Converted: one second at the new rate, the recorded stretch at the same moment.
+            const double scale = c.rate / sampleRate;
+            EXPECT_EQ (capture.buffer.getNumSamples(), juce::roundToInt (c.rate));
+            EXPECT_EQ (capture.writePosition, juce::roundToInt (heldAt * scale));
+            for (const int frame : { 100, 1000, 2000 })
+            {
+                const int at = juce::roundToInt (frame * scale);
+                EXPECT_NEAR (capture.buffer.getSample (0, at), 1.0f, 1.0e-3f) << at;
+                EXPECT_NEAR (capture.buffer.getSample (1, at), 0.5f, 1.0e-3f) << at;
+            }
+            EXPECT_NEAR (capture.buffer.getSample (0, juce::roundToInt (20000 * scale)), 0.0f, 1.0e-3f);
         }
 
         // Still frozen either way: nothing is recorded until Freeze is switched off.

@@ -274,7 +274,8 @@ TEST_F (State, AudioRules)
         { "negative position wraps", "AAAA", "-1", length, length - 1 },
         { "empty WAV is refused", wavText (empty), "3", length, 3 },
         { "mono fills both channels", wavText (mono), "11", length, 11 },
-        { "non-finite samples become silence", wavText (hostile, 32), "12", 1000, 12 },
+        // A stored ring of another length becomes one second at the running rate.
+        { "non-finite samples become silence", wavText (hostile, 32), "12", length, 12 },
     };
 
     for (const auto& c : cases)

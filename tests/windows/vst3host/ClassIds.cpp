@@ -46,5 +46,22 @@ std::string toHex (const char* bytes)
     return text;
 }
 
-const Uid processorClassId = comUid (0xABCDEF01, 0x9182FAEB, fourCharCode ("Pwck"), fourCharCode ("Drsl"));
-const Uid controllerClassId = comUid (0xABCDEF01, 0x1234ABCD, fourCharCode ("Pwck"), fourCharCode ("Drsl"));
+namespace
+{
+Uid platformUid (uint32_t w1, uint32_t w2, uint32_t w3, uint32_t w4)
+{
+#if defined(_WIN32)
+    return comUid (w1, w2, w3, w4);
+#else
+    Uid uid {};
+    putBigEndian (uid, 0, w1);
+    putBigEndian (uid, 4, w2);
+    putBigEndian (uid, 8, w3);
+    putBigEndian (uid, 12, w4);
+    return uid;
+#endif
+}
+} // namespace
+
+const Uid processorClassId = platformUid (0xABCDEF01, 0x9182FAEB, fourCharCode ("Pwck"), fourCharCode ("Drsl"));
+const Uid controllerClassId = platformUid (0xABCDEF01, 0x1234ABCD, fourCharCode ("Pwck"), fourCharCode ("Drsl"));

@@ -1,4 +1,5 @@
-// The plug-in's class IDs as the factory reports them on Windows.
+// The plug-in's class IDs as the factory reports them: in COM's byte order on Windows, as four
+// big-endian words elsewhere (the native tests share this host's instance set-up).
 #pragma once
 
 #include <array>

@@ -1,0 +1,184 @@
+// What a host meets through the raw VST3 interfaces of the built bundle: typed values, the
+// program list, and frozen projects reopened in the orders hosts use.
+#include "NativeVst3.h"
+#include "Report.h"
+#include "../shell/TypedTextCases.h"
+
+#include <pluginterfaces/vst/ivstunits.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace
+{
+constexpr double savedRate = 48000.0;
+constexpr double toneHz = 440.0;
+
+void toString128 (const std::string& text, String128 out)
+{
+    size_t i = 0;
+    for (; i < text.size() && i < 127; ++i)
+        out[i] = (char16) (unsigned char) text[i];
+    out[i] = 0;
+}
+
+float tone (int, long frame)
+{
+    return (float) (0.5 * std::sin (2.0 * 3.14159265358979323846 * toneHz * (double) frame / savedRate));
+}
+
+double rms (const std::vector<float>& samples)
+{
+    double sum = 0.0;
+    for (const float s : samples)
+        sum += (double) s * s;
+    return samples.empty() ? 0.0 : std::sqrt (sum / (double) samples.size());
+}
+
+class Vst3Interface : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE (module.isLoaded()); }
+
+    std::unique_ptr<PluginInstance> create()
+    {
+        auto instance = module.createInstance();
+        EXPECT_EQ (instance->setupError(), "");
+        return instance;
+    }
+
+    // A project saved with Freeze on after a second and a half of a tone, without feedback
+    // so that the recorded second is the tone itself.
+    std::vector<char> frozenProject()
+    {
+        auto instance = create();
+        setParameter (*instance, "Feedback", 0.0);
+        EXPECT_TRUE (activate (*instance, savedRate));
+        processFor (*instance, savedRate, 1.5, tone);
+        setParameter (*instance, "Freeze", 1.0);
+        processFor (*instance, savedRate, 0.2, tone);
+        return saveState (*instance);
+    }
+
+    NativeVst3Module module;
+};
+} // namespace
+
+TEST_F (Vst3Interface, TypedTextReadsBackThroughTheController)
+{
+    auto instance = create();
+    auto& controller = *instance->controller.get();
+
+    for (const auto& c : typedTextCases)
+    {
+        SCOPED_TRACE (std::string (c.parameter) + " '" + c.typed + "' in mode " + std::to_string (c.pitchMode));
+        if (c.pitchMode >= 0)
+            setParameter (*instance, "Pitch Mode", c.pitchMode / 4.0);
+
+        const auto id = parameterId (controller, c.parameter);
+        String128 typed {}, shown {};
+        toString128 (c.typed, typed);
+        ParamValue value = -1.0;
+        ASSERT_EQ (controller.getParamValueByString (id, typed, value), kResultOk);
+        ASSERT_EQ (controller.getParamStringByValue (id, value, shown), kResultOk);
+        EXPECT_EQ (narrow (shown), c.shown);
+    }
+
+    for (const auto* title : { "Freeze", "Grain Count", "Size", "Pitch Mode", "Pitch", "Feedback", "Mix" })
+    {
+        const auto id = parameterId (controller, title);
+        controller.setParamNormalized (id, 0.75);
+        for (const auto* text : unreadableTexts)
+        {
+            String128 typed {};
+            toString128 (text, typed);
+            ParamValue value = -1.0;
+            ASSERT_EQ (controller.getParamValueByString (id, typed, value), kResultOk);
+            EXPECT_NEAR (value, controller.getParamNormalized (id), 1.0e-6) << title << " '" << text << "'";
+        }
+    }
+}
+
+// The SDK validator's program scan wants every program named.
+TEST_F (Vst3Interface, TheOneProgramHasAName)
+{
+    auto instance = create();
+    auto unitInfo = instance->controller.query<IUnitInfo> (IUnitInfo_iid);
+    ASSERT_TRUE (unitInfo);
+    ASSERT_GE (unitInfo->getProgramListCount(), 1);
+    ProgramListInfo list {};
+    ASSERT_EQ (unitInfo->getProgramListInfo (0, list), kResultOk);
+    ASSERT_EQ (list.programCount, 1);
+    String128 name {};
+    ASSERT_EQ (unitInfo->getProgramName (list.id, 0, name), kResultOk);
+    EXPECT_EQ (narrow (name), "Default");
+}
+
+// A frozen project reopened and saved again, any number of times, whether the host activates
+// the plug-in before or after it restores the state, comes back to the same bytes.
+TEST_F (Vst3Interface, ReopeningAFrozenProjectKeepsItsBytes)
+{
+    const auto saved = frozenProject();
+    ASSERT_FALSE (saved.empty());
+
+    for (const bool activateFirst : { false, true })
+    {
+        SCOPED_TRACE (activateFirst ? "activate, restore, blocks" : "restore, activate, blocks");
+        auto state = saved;
+        for (int reopening = 1; reopening <= 3; ++reopening)
+        {
+            auto instance = create();
+            if (activateFirst)
+            {
+                ASSERT_TRUE (activate (*instance, savedRate));
+            }
+            ASSERT_TRUE (restoreState (*instance, state));
+            if (! activateFirst)
+            {
+                ASSERT_TRUE (activate (*instance, savedRate));
+            }
+            processFor (*instance, savedRate, 1.0, [] (int, long frame) { return 0.3f * (float) ((frame * 7919) % 200 - 100) / 100.0f; });
+
+            state = saveState (*instance);
+            ASSERT_EQ (state, saved) << "after reopening " << reopening << " time(s)";
+        }
+    }
+}
+
+// Loaded and saved again without ever being activated: the same bytes (the capture keeps the
+// rate it was recorded at).
+TEST_F (Vst3Interface, AFrozenProjectSavedBeforeActivationKeepsItsBytes)
+{
+    const auto saved = frozenProject();
+    auto instance = create();
+    ASSERT_TRUE (restoreState (*instance, saved));
+    EXPECT_EQ (saveState (*instance), saved);
+}
+
+// Opened at another rate, the frozen sound still plays, whichever comes first.
+TEST_F (Vst3Interface, AFrozenProjectPlaysAtAnotherRate)
+{
+    const auto saved = frozenProject();
+    for (const double rate : { 44100.0, 96000.0 })
+        for (const bool activateFirst : { false, true })
+        {
+            SCOPED_TRACE (std::to_string (rate) + (activateFirst ? " Hz, activate first" : " Hz, restore first"));
+            auto instance = create();
+            if (activateFirst)
+            {
+                ASSERT_TRUE (activate (*instance, rate));
+            }
+            ASSERT_TRUE (restoreState (*instance, saved));
+            if (! activateFirst)
+            {
+                ASSERT_TRUE (activate (*instance, rate));
+            }
+
+            const auto output = processFor (*instance, rate, 1.0, [] (int, long) { return 0.0f; });
+            EXPECT_GT (rms (output[0]), 1.0e-3);
+        }
+}
