@@ -1,6 +1,7 @@
 #include "shell/DRProcessor.h"
 #include "editor/DREditor.h"
 #include "shell/ParameterIDs.h"
+#include "engine/DRTail.h"
 
 #include <cmath>
 
@@ -39,7 +40,8 @@ void DRProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuff
     engine->process (buffer);
 }
 
-double DRProcessor::getTailLengthSeconds() const { return 0.0; }
+// Called on the message thread while blocks run: the engine's figure reads only atomics.
+double DRProcessor::getTailLengthSeconds() const { return tailSeconds (*engine); }
 bool DRProcessor::acceptsMidi() const { return false; }
 bool DRProcessor::producesMidi() const { return false; }
 bool DRProcessor::isMidiEffect() const { return false; }

@@ -118,6 +118,19 @@ TEST_F (Vst3Interface, TheOneProgramHasAName)
     EXPECT_EQ (narrow (name), "Default");
 }
 
+// Hosts keep processing for the tail after the input stops, and keep a frozen sound playing.
+TEST_F (Vst3Interface, ReportsATailAndAnInfiniteOneWhileFrozen)
+{
+    auto instance = create();
+    ASSERT_TRUE (activate (*instance, savedRate));
+    const auto tail = instance->processor->getTailSamples();
+    EXPECT_GT (tail, (uint32) (2.0 * savedRate));
+    EXPECT_NE (tail, kInfiniteTail);
+
+    setParameter (*instance, "Freeze", 1.0);
+    EXPECT_EQ (instance->processor->getTailSamples(), kInfiniteTail);
+}
+
 // A frozen project reopened and saved again, any number of times, whether the host activates
 // the plug-in before or after it restores the state, comes back to the same bytes.
 TEST_F (Vst3Interface, ReopeningAFrozenProjectKeepsItsBytes)

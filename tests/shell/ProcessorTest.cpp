@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #if defined(__x86_64__) || defined(_M_X64) || defined(__i386__)
  #include <xmmintrin.h>
  #define DRISSEL_HAS_MXCSR 1
@@ -61,6 +63,13 @@ TEST_F (Processor, AcceptsOnlyStereoInAndStereoOut)
 TEST_F (Processor, IdentityProgramsMidiAndTail)
 {
     EXPECT_EQ (processor.getName(), "Drissel");
+    // Grains, feedback and reverb ring on after the input stops; frozen, the sound never ends.
+    EXPECT_GT (processor.getTailLengthSeconds(), 2.0);
+    EXPECT_LT (processor.getTailLengthSeconds(), 60.0);
+    setReal (ParameterIDs::freeze, 1.0f);
+    EXPECT_EQ (processor.getTailLengthSeconds(), std::numeric_limits<double>::infinity());
+    setReal (ParameterIDs::freeze, 0.0f);
+    setReal (ParameterIDs::mix, 0.0f);
     EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
     EXPECT_FALSE (processor.acceptsMidi());
     EXPECT_FALSE (processor.producesMidi());
