@@ -32,6 +32,7 @@ DRReverb::DRReverb()
 
 void DRReverb::setParameters (const juce::Reverb::Parameters& p)
 {
+    parameters = p;
     const float wet = p.wetLevel * 3.0f;
     dryGain.setTargetValue (p.dryLevel * 2.0f);
     wetGain1.setTargetValue (0.5f * wet * (1.0f + p.width));

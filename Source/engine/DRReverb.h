@@ -18,6 +18,7 @@ public:
     // Sizes the delays for the rate and clears them.
     void prepare (double sampleRate);
     void setParameters (const juce::Reverb::Parameters& newParameters);
+    const juce::Reverb::Parameters& getParameters() const { return parameters; }
     void reset();
 
     // Replaces the two channels with their reverberated blend.
@@ -44,6 +45,7 @@ private:
     std::array<std::array<float, numCombs>, 2> combMemory {};
     std::array<std::array<Delay, numAllPasses>, 2> allPasses;
 
+    juce::Reverb::Parameters parameters;
     float inputGain = 0.0f;
     juce::SmoothedValue<float> damping, feedback, dryGain, wetGain1, wetGain2;
 };
