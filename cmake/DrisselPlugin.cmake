@@ -41,8 +41,6 @@ target_compile_definitions(Drissel
         JUCE_DISPLAY_SPLASH_SCREEN=0
         JUCE_REPORT_APP_USAGE=0
         JUCE_VST3_CAN_REPLACE_VST2=0
-        # The tests load the built VST3 bundle through JUCE's own VST3 hosting.
-        JUCE_PLUGINHOST_VST3=1
         # Debian's JUCE falls back to the bare product name, which LV2 hosts refuse as a URI.
         JucePlugin_LV2URI="${DRISSEL_LV2_URI}"
         DRISSEL_VENDOR_URL="${DRISSEL_VENDOR_URL}"

@@ -18,7 +18,19 @@ target_compile_definitions(Drissel PUBLIC
     JUCE_USE_FLAC=0
     JUCE_USE_OGGVORBIS=0)
 
+# The bundle ships stripped. The full symbol table is kept beside the build, in symbols/, for
+# reading crash reports (the DLL names it by a debug link) and for the check that no hosting
+# code is linked in.
+set(DRISSEL_WINDOWS_SYMBOLS "${CMAKE_BINARY_DIR}/symbols/Drissel.vst3.debug")
+add_custom_command(TARGET Drissel_VST3 POST_BUILD
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/symbols"
+    COMMAND "${CMAKE_OBJCOPY}" --only-keep-debug "$<TARGET_FILE:Drissel_VST3>" "${DRISSEL_WINDOWS_SYMBOLS}"
+    COMMAND "${CMAKE_STRIP}" --strip-unneeded "$<TARGET_FILE:Drissel_VST3>"
+    COMMAND "${CMAKE_OBJCOPY}" "--add-gnu-debuglink=${DRISSEL_WINDOWS_SYMBOLS}" "$<TARGET_FILE:Drissel_VST3>"
+    VERBATIM)
+
 if(DRISSEL_BUILD_TESTS)
     enable_testing()
+    add_subdirectory(tests/vst3host)
     add_subdirectory(tests/windows)
 endif()

@@ -6,7 +6,7 @@
 set -euo pipefail
 source "$(dirname "$0")/windows-common.sh"
 
-bash "$repo_root/scripts/install-deps.sh"
+bash "$repo_root/scripts/install-deps.sh" --windows
 bash "$repo_root/scripts/windows-image-libs.sh"
 
 cmake -S "$repo_root" -B "$win_build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \

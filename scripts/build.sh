@@ -10,14 +10,12 @@ configure_release -DDRISSEL_BUILD_TESTS=OFF
 cmake --build "$build_dir" --parallel "$jobs" --target Drissel_VST3 Drissel_LV2 Drissel_Standalone drissel-render
 
 artefacts="$build_dir/Drissel_artefacts/Release"
-mkdir -p "$HOME/.vst3" "$HOME/.lv2"
-rm -rf "$HOME/.vst3/Drissel.vst3" "$HOME/.lv2/Drissel.lv2"
-cp -R "$artefacts/VST3/Drissel.vst3" "$HOME/.vst3/"
-cp -R "$artefacts/LV2/Drissel.lv2" "$HOME/.lv2/"
+bash "$repo_root/scripts/install-plugins.sh" "$artefacts" "$HOME/.vst3" "$HOME/.lv2"
 
 echo
 echo "VST3 installed:        $HOME/.vst3/Drissel.vst3"
 echo "LV2 installed:         $HOME/.lv2/Drissel.lv2"
+echo "Their symbols:         $artefacts/symbols"
 echo "Standalone program:    $artefacts/Standalone/Drissel"
 
 demo_wav="$build_dir/demo/drissel-demo.wav"

@@ -1,7 +1,17 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, installing and testing Drissel needs.
+# Installs every Debian package that building, installing and testing Drissel needs:
+#   install-deps.sh             the Linux plug-ins, tools and tests
+#   install-deps.sh --windows   and the Windows cross build with its checks under Wine
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
+
+windows=0
+for argument in "$@"; do
+  case "$argument" in
+    --windows) windows=1 ;;
+    *) echo "usage: install-deps.sh [--windows]" >&2; exit 2 ;;
+  esac
+done
 
 packages=(
   # toolchain
@@ -12,19 +22,22 @@ packages=(
   juce-modules-source juce-tools
   # codecs that Debian's JUCE compiles against the system libraries
   libflac-dev libvorbis-dev libogg-dev
-  # tests and benchmarks; csound runs the granular peer that drissel-bench measures against
-  libgtest-dev libgmock-dev libbenchmark-dev csound
-  # LV2 manifest checks
-  lv2-dev
+  # tests and benchmarks; csound runs the granular peer that drissel-bench measures against;
+  # libsoxr only for the resampler comparison, never in the plug-in
+  libgtest-dev libgmock-dev libbenchmark-dev csound libsoxr-dev
+  # LV2: the manifest checks, and lilv, the host library the LV2 host test loads the bundle with
+  lv2-dev liblilv-dev
 )
 
 # Windows VST3 (scripts/build-windows.sh, tests/windows/): the mingw-w64 cross compiler with
 # posix threads and zlib for it, dpkg-dev to unpack Debian's libpng and libjpeg sources, Wine
 # to run the test host, and a virtual display for its editor check.
-packages+=(
-  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev
-  wine wine64 xvfb xauth
-)
+if [ "$windows" = 1 ]; then
+  packages+=(
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev
+    wine wine64 xvfb xauth
+  )
+fi
 
 # Scripts with needs of their own (the fuzzer's clang) name them here.
 read -ra extra <<< "${DRISSEL_EXTRA_PACKAGES:-}"
@@ -47,5 +60,7 @@ fi
 
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-run apt-get update -qq
-run apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Waits for another apt-get (an unattended upgrade, a second build) instead of failing at once.
+wait_for_lock=(-o DPkg::Lock::Timeout=600)
+run apt-get "${wait_for_lock[@]}" update -qq
+run apt-get "${wait_for_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

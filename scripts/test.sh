@@ -1,13 +1,30 @@
 #!/usr/bin/env bash
 # The whole test suite: installs what is missing, builds everything, runs every test with ctest,
-# then runs the engine, shell, real-time and editor tests once more under ThreadSanitizer.
+# then runs the engine, shell, real-time and editor tests once more under ThreadSanitizer, and
+# ends with the Windows plug-in, cross-built and checked under Wine.
+#   test.sh           everything (about 40 minutes on two cores from a clean clone)
+#   test.sh --quick   the native build and its tests only, for use between changes
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-bash "$repo_root/scripts/install-deps.sh"
+quick=0
+for argument in "$@"; do
+  case "$argument" in
+    --quick) quick=1 ;;
+    *) echo "usage: test.sh [--quick]" >&2; exit 2 ;;
+  esac
+done
+
+if [ "$quick" = 1 ]; then
+  bash "$repo_root/scripts/install-deps.sh"
+else
+  bash "$repo_root/scripts/install-deps.sh" --windows
+fi
 configure_release -DDRISSEL_BUILD_TESTS=ON
 cmake --build "$build_dir" --parallel "$jobs"
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs"
+
+[ "$quick" = 1 ] && exit 0
 
 # A second build, JUCE included, instrumented for data races between the audio thread and the
 # threads that change parameters or read the grain levels. Only the programs that exercise
@@ -16,10 +33,10 @@ tsan_dir="$build_dir-tsan"
 cmake -S "$repo_root" -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DDRISSEL_SANITIZER=thread -DDRISSEL_BUILD_TESTS=ON >/dev/null
 cmake --build "$tsan_dir" --parallel "$jobs" --target EngineTests ShellTests RealtimeTests EditorTests
-# The programs left unbuilt show up as *_NOT_BUILT placeholders, which are not tests. The long
-# single-threaded soaks have no threads for the sanitizer to watch and would take most of the run.
+# The programs left unbuilt show up as *_NOT_BUILT placeholders, which are not tests. The soaks
+# (label "soak") run one thread for many seconds of audio: nothing for the sanitizer to watch.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  ctest --test-dir "$tsan_dir" --output-on-failure --parallel "$jobs" --exclude-regex '_NOT_BUILT$|FullFeedback|StableAcrossSampleRates'
+  ctest --test-dir "$tsan_dir" --output-on-failure --parallel "$jobs" --exclude-regex '_NOT_BUILT$' --label-exclude soak
 
 # The Windows VST3 plug-in, cross-built with mingw-w64 and checked under Wine.
 bash "$repo_root/scripts/test-windows.sh"

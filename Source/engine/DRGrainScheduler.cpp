@@ -99,7 +99,7 @@ void DRGrainEngine::updateGrains (int numSamples)
 {
     const SchedulerSettings settings (*this);
 
-    // 1. Voices whose tail has played out leave their group and return to the pool.
+    // Voices whose tail has played out leave their group and return to the pool.
     for (size_t i = 0; i < releasingVoices.size();)
     {
         auto& voice = *releasingVoices[i];
@@ -115,8 +115,8 @@ void DRGrainEngine::updateGrains (int numSamples)
         }
     }
 
-    // 2. Mute grains the writer is about to overrun; retire at most one grain per block whose
-    //    length no longer fits the current "Size", so a big change sweeps through gently.
+    // Mute grains the writer is about to overrun; retire at most one grain per block whose
+    // length no longer fits the current "Size", so a big change sweeps through gently.
     bool releasedForSize = false;
     for (size_t i = 0; i < activeVoices.size();)
     {
@@ -141,7 +141,7 @@ void DRGrainEngine::updateGrains (int numSamples)
         ++i;
     }
 
-    // 3. Renew one grain about every sampleRate / grainCount samples, so each lives about a second.
+    // Renew one grain about every sampleRate / grainCount samples, so each lives about a second.
     const bool renewalDue = settings.grainCount > 0 && (double) renewalCounter > sampleRate / settings.grainCount;
     if (! activeVoices.empty() && renewalDue)
     {
@@ -157,25 +157,27 @@ void DRGrainEngine::updateGrains (int numSamples)
         renewalCounter += numSamples;
     }
 
-    // 4. Trim to "Grain Count".
+    // Trim to "Grain Count".
     while ((int) activeVoices.size() > settings.grainCount)
         releaseVoice ((size_t) random.nextInt ((int) activeVoices.size()));
 
-    // 5.
+    // Groups that lost their last voice above go back to the pool before new grains start, so
+    // that a grain with a new ratio finds a free group in the fixed pool.
     resamplerManager.releaseEmptyMixers();
 
-    // 6. Fill up to "Grain Count".
+    // Fill up to "Grain Count".
     while (! freeVoices.empty() && (int) activeVoices.size() < settings.grainCount)
         startVoice (settings, numSamples);
 
-    // 7.-9. Move the share of random-pitch grains one grain per block towards "Pitch Rand",
-    //       and give every grain the ratio it should take at its next loop boundary.
+    // Move the share of random-pitch grains one grain per block towards "Pitch Rand",
+    // and give every grain the ratio it should take at its next loop boundary.
     balanceRandomPitches (settings);
 
     for (auto& voice : activeVoices)
         voice->targetRatio = voice->randomPitch ? randomRatio (settings) : pitchRatio (settings);
 
-    // 10.
+    // Grains whose loop has come round since the last block now take their new ratio and move
+    // to the resampling group that plays it.
     regroupWaitingVoices();
 }
 

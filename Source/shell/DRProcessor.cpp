@@ -13,10 +13,7 @@ DRProcessor::DRProcessor()
       engine (std::make_unique<DRGrainEngine>())
 {
     // The engine's initial set-points already equal the parameter defaults, so nothing is pushed here.
-    for (const auto* id : { &ParameterIDs::freeze, &ParameterIDs::reverse, &ParameterIDs::grainCount,
-                            &ParameterIDs::size, &ParameterIDs::pitch, &ParameterIDs::pitchMode,
-                            &ParameterIDs::pitchDirection, &ParameterIDs::pitchRand, &ParameterIDs::shape,
-                            &ParameterIDs::feedback, &ParameterIDs::space, &ParameterIDs::mix })
+    for (const auto* id : ParameterIDs::all)
         parameters.addParameterListener (id->toString(), this);
 }
 

@@ -2,8 +2,11 @@
 
 #include <juce_core/juce_core.h>
 
-// One pooled Identifier per parameter: comparing an incoming ID against these is a pointer compare.
-// Each string is also the name the host shows.
+#include <array>
+
+// The twelve parameter IDs; each string is also the name the host shows. The processor compares
+// an incoming ID against them as text (see DRProcessor::parameterChanged), which needs no lock
+// on the audio thread; the editor looks its parameters up by them.
 namespace ParameterIDs
 {
 inline const juce::Identifier freeze { "Freeze" };
@@ -18,4 +21,10 @@ inline const juce::Identifier shape { "Shape" };
 inline const juce::Identifier feedback { "Feedback" };
 inline const juce::Identifier space { "Space" };
 inline const juce::Identifier mix { "Mix" };
+
+// All twelve in host order, for whatever treats every parameter alike.
+inline const std::array<const juce::Identifier*, 12> all {
+    &freeze, &reverse, &grainCount, &size, &pitchMode, &pitch,
+    &pitchDirection, &pitchRand, &shape, &feedback, &space, &mix
+};
 } // namespace ParameterIDs

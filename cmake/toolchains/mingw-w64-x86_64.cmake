@@ -8,6 +8,9 @@ set(CMAKE_C_COMPILER ${DRISSEL_MINGW_TRIPLE}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${DRISSEL_MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${DRISSEL_MINGW_TRIPLE}-windres)
 set(CMAKE_OBJDUMP ${DRISSEL_MINGW_TRIPLE}-objdump)
+set(CMAKE_OBJCOPY ${DRISSEL_MINGW_TRIPLE}-objcopy)
+set(CMAKE_STRIP ${DRISSEL_MINGW_TRIPLE}-strip)
+set(CMAKE_NM ${DRISSEL_MINGW_TRIPLE}-nm)
 
 # Libraries and headers come from the mingw-w64 tree and the project's own dependency prefix;
 # programs (juceaide among them) and CMake packages (JUCE's own) from the build machine.

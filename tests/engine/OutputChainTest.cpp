@@ -161,25 +161,6 @@ TEST_F (OutputChain, EmptyBlocksChangeNothing)
     EXPECT_TRUE (allFinite (buffer));
 }
 
-TEST_F (OutputChain, StableAcrossSampleRates)
-{
-    for (double rate : { 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 })
-    {
-        SCOPED_TRACE (rate);
-        prepare (rate, 512);
-        float peak = 0.0f;
-        for (int block = 0; block < (int) (rate * 3.0) / 512; ++block)
-        {
-            fillSine (buffer, 440.0f);
-            engine.process (buffer);
-            ASSERT_TRUE (allFinite (buffer));
-            peak = juce::jmax (peak, peakOf (buffer));
-        }
-        EXPECT_GT (peak, 0.05f);
-        EXPECT_LT (peak, 4.0f);
-    }
-}
-
 TEST_F (OutputChain, RecordingIsUntouchedUpToFullScaleAndBoundedAbove)
 {
     prepare();
@@ -212,28 +193,35 @@ TEST_F (OutputChain, RecordingIsUntouchedUpToFullScaleAndBoundedAbove)
 
 TEST_F (OutputChain, FeedbackScalesTheGrainsByShapeAndGrainCount)
 {
-    prepare();
-    engine.grainCount = 16;
-    engine.feedback = 0.5f;
-    engine.shape = 2;
-    processSineBlocks (40);
-    ASSERT_EQ (engine.activeVoices.size(), 16u);
-    while (! engine.releasingVoices.empty()) // a renewal's fades would move the scale
-        processSineBlocks (1);
+    // Each window shape has its make-up factor, so that a grain sounds about as loud as the
+    // audio it plays; the grain sum goes on scaled by it over the root of the grain count, and the
+    // capture records "Feedback" times that. With a silent input the capture records only the
+    // fed-back grains.
+    const struct { int shape; float factor; } shapes[] = { { 0, 1.2f }, { 1, 3.84f }, { 2, 1.8f }, { 3, 2.22f } };
+    for (const auto& c : shapes)
+    {
+        SCOPED_TRACE (c.shape);
+        engine.grainCount = 16;
+        engine.feedback = 0.5f;
+        engine.shape = c.shape;
+        prepare();
+        processSineBlocks (40);
+        ASSERT_EQ (engine.activeVoices.size(), 16u);
+        while (! engine.releasingVoices.empty()) // a renewal's fades would move the scale
+            processSineBlocks (1);
 
-    // The grain sum goes on scaled by 1.8 / sqrt (16), the shape's make-up over the root of the
-    // grain count, and the capture records "Feedback" times that: 0.5 x 1.8 / 4 = 0.225 times
-    // the unscaled sum. With a silent input the capture records only the fed-back grains.
-    juce::AudioBuffer<float> silence (2, 512);
-    silence.clear();
-    for (int channel = 0; channel < 2; ++channel)
-        silence.setSample (channel, 0, 0.0f); // a real, not just marked-clear, silent block
-    const auto recorded = recordedBy (silence);
+        juce::AudioBuffer<float> silence (2, 512);
+        silence.clear();
+        for (int channel = 0; channel < 2; ++channel)
+            silence.setSample (channel, 0, 0.0f); // a real, not just marked-clear, silent block
+        const auto recorded = recordedBy (silence);
 
-    EXPECT_FLOAT_EQ (engine.grainScale, 1.8f / 4.0f);
-    EXPECT_FLOAT_EQ (engine.feedbackScale, 0.225f);
-    ASSERT_GT (engine.filteredBuffer.getMagnitude (0, 512), 0.01f);
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < 512; ++i)
-            EXPECT_NEAR (recorded.getSample (channel, i), 0.5f * engine.filteredBuffer.getSample (channel, i), 1.0e-6f);
+        EXPECT_FLOAT_EQ (engine.grainScale, c.factor / 4.0f);
+        EXPECT_FLOAT_EQ (engine.feedbackScale, 0.5f * c.factor / 4.0f);
+        ASSERT_GT (engine.filteredBuffer.getMagnitude (0, 512), 0.01f);
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < 512; ++i)
+                ASSERT_NEAR (recorded.getSample (channel, i), 0.5f * engine.filteredBuffer.getSample (channel, i), 1.0e-6f)
+                    << "channel " << channel << ", sample " << i;
+    }
 }

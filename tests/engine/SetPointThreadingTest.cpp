@@ -1,4 +1,5 @@
 #include "shell/DRProcessor.h"
+#include "shell/ParameterIDs.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,10 @@
 
 namespace
 {
-const char* const parameterIDs[] = { "Freeze", "Reverse", "Grain Count", "Size", "Pitch Mode", "Pitch",
-                                     "Pitch Direction", "Pitch Rand", "Shape", "Feedback", "Space", "Mix" };
-constexpr int numParameters = (int) std::size (parameterIDs);
+const juce::String& parameterID (int index)
+{
+    return ParameterIDs::all[(size_t) index % ParameterIDs::all.size()]->toString();
+}
 
 // A walk over every parameter's whole range that never repeats a value soon.
 float normalisedValue (int step)
@@ -81,7 +83,7 @@ TEST (SetPointThreading, BlocksRunWhileEditorAutomationAndDisplayReachTheEngine)
 
             if (b % 3 == 0)
             {
-                const juce::String id (parameterIDs[b % numParameters]);
+                const auto& id = parameterID (b);
                 auto* parameter = processor.parameters.getParameter (id);
                 processor.parameterChanged (id, parameter->convertFrom0to1 (normalisedValue (b)));
             }
@@ -105,7 +107,7 @@ TEST (SetPointThreading, BlocksRunWhileEditorAutomationAndDisplayReachTheEngine)
     int edits = 0;
     for (int step = 0; ! audioDone.load(); ++step)
     {
-        auto* parameter = processor.parameters.getParameter (parameterIDs[step % numParameters]);
+        auto* parameter = processor.parameters.getParameter (parameterID (step));
         const float value = normalisedValue (step + 1);
 
         if (step % 2 == 0)

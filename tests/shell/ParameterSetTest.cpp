@@ -3,33 +3,15 @@
 #include "shell/ParameterIDs.h"
 #include "TypedTextCases.h"
 
+#include "ExpectedParameters.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace
 {
-struct ParameterCase
-{
-    const char* id;
-    float minimum, maximum, defaultValue;
-    const char* defaultText;
-};
-
-// Host order, real-unit ranges, defaults and their texts.
-const ParameterCase parameterTable[] = {
-    { "Freeze",          0.0f,    1.0f,    0.0f,   "Off" },
-    { "Reverse",         0.0f,    1.0f,    0.0f,   "Off" },
-    { "Grain Count",     0.0f,    64.0f,   64.0f,  "64" },
-    { "Size",            30.0f,   1000.0f, 250.0f, "250ms" },
-    { "Pitch Mode",      0.0f,    4.0f,    1.0f,   "octaves" },
-    { "Pitch",           -1.0f,   1.0f,    0.0f,   "0" },
-    { "Pitch Direction", 0.0f,    2.0f,    0.0f,   "both" },
-    { "Pitch Rand",      0.0f,    1.0f,    0.0f,   "0%" },
-    { "Shape",           0.0f,    3.0f,    2.0f,   "smoothed triangle" },
-    { "Feedback",        0.0f,    1.0f,    0.5f,   "50%" },
-    { "Space",           0.0f,    1.0f,    0.2f,   "20%" },
-    { "Mix",             0.0f,    1.0f,    0.2f,   "20%" },
-};
-
 class ParameterSet : public ::testing::Test
 {
 protected:
@@ -64,7 +46,7 @@ TEST_F (ParameterSet, OrderIdsNamesRangesDefaultsAndTexts)
 
     for (int i = 0; i < 12; ++i)
     {
-        const auto& expected = parameterTable[i];
+        const auto& expected = expectedParameters[i];
         SCOPED_TRACE (expected.id);
         auto* p = dynamic_cast<juce::RangedAudioParameter*> (all[i]);
         ASSERT_NE (p, nullptr);
@@ -196,13 +178,15 @@ TEST_F (ParameterSet, UnreadableTextKeepsTheCurrentValue)
 
 TEST_F (ParameterSet, IdentifierConstantsMatchTheIds)
 {
-    const juce::Identifier* ids[] = { &ParameterIDs::freeze, &ParameterIDs::reverse, &ParameterIDs::grainCount,
-                                      &ParameterIDs::size, &ParameterIDs::pitchMode, &ParameterIDs::pitch,
-                                      &ParameterIDs::pitchDirection, &ParameterIDs::pitchRand, &ParameterIDs::shape,
-                                      &ParameterIDs::feedback, &ParameterIDs::space, &ParameterIDs::mix };
-    for (size_t i = 0; i < std::size (ids); ++i)
+    ASSERT_EQ ((int) ParameterIDs::all.size(), numExpectedParameters);
+    for (size_t i = 0; i < ParameterIDs::all.size(); ++i)
     {
-        EXPECT_EQ (ids[i]->toString(), parameterTable[i].id);
-        EXPECT_TRUE (juce::Identifier (juce::String (parameterTable[i].id)) == *ids[i]);
+        EXPECT_EQ (ParameterIDs::all[i]->toString(), expectedParameters[i].id);
+        EXPECT_TRUE (juce::Identifier (juce::String (expectedParameters[i].id)) == *ParameterIDs::all[i]);
     }
+    const juce::Identifier* named[] = { &ParameterIDs::freeze, &ParameterIDs::reverse, &ParameterIDs::grainCount,
+                                        &ParameterIDs::size, &ParameterIDs::pitchMode, &ParameterIDs::pitch,
+                                        &ParameterIDs::pitchDirection, &ParameterIDs::pitchRand, &ParameterIDs::shape,
+                                        &ParameterIDs::feedback, &ParameterIDs::space, &ParameterIDs::mix };
+    EXPECT_TRUE (std::equal (std::begin (named), std::end (named), ParameterIDs::all.begin()));
 }

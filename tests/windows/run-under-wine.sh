@@ -4,7 +4,8 @@
 # The prefix must not try to install Mono or Gecko: there is no network to fetch them from.
 set -uo pipefail
 
-export WINEPREFIX="$1"
+# Wine takes only an absolute prefix; a relative one is taken from the current folder.
+export WINEPREFIX="$(realpath -m "$1")"
 shift
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEDEBUG="${WINEDEBUG:--all}"

@@ -1,7 +1,7 @@
 // The parameters the host sees: the twelve in order with their default texts, all automatable;
 // at most the wrapper's bypass after them.
 #include "Checks.h"
-#include "ParameterTable.h"
+#include "ExpectedParameters.h"
 #include "ParameterText.h"
 #include "PluginInstance.h"
 
@@ -26,13 +26,13 @@ CheckOutcome checkParameters (CheckContext& context)
     {
         const auto& expected = expectedParameters[i];
         ParameterInfo info {};
-        if (! report.expect (controller.getParameterInfo (i, info) == kResultOk, std::string ("info of ") + expected.title))
+        if (! report.expect (controller.getParameterInfo (i, info) == kResultOk, std::string ("info of ") + expected.id))
             continue;
 
         const auto title = narrow (info.title);
         const auto text = parameterText (controller, info.id);
-        report.expect (title == expected.title, "parameter " + std::to_string (i) + " is " + quoted (title)
-                                                    + ", expected " + quoted (expected.title));
+        report.expect (title == expected.id, "parameter " + std::to_string (i) + " is " + quoted (title)
+                                                    + ", expected " + quoted (expected.id));
         report.expect (text == expected.defaultText, title + " shows " + quoted (text) + ", expected "
                                                          + quoted (expected.defaultText));
         report.expect (std::abs (controller.getParamNormalized (info.id) - info.defaultNormalizedValue) < 1.0e-6,

@@ -1,12 +1,11 @@
-// The plug-in's DLL, loaded and entered the way a Windows VST3 host does it: LoadLibrary,
-// InitDll, GetPluginFactory, and on the way out ExitDll and FreeLibrary.
+// The plug-in's binary, loaded and entered the way a VST3 host does it. On Windows: LoadLibrary,
+// InitDll, GetPluginFactory, and on the way out ExitDll and FreeLibrary. On Linux: dlopen,
+// ModuleEntry, GetPluginFactory, then ModuleExit and dlclose.
 #pragma once
 
 #include "ComPtr.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
-
-#include <windows.h>
 
 #include <string>
 
@@ -23,10 +22,10 @@ public:
     Steinberg::IPluginFactory& getFactory() const { return *factory.get(); }
 
 private:
-    HMODULE module = nullptr;
+    void* module = nullptr;
     ComPtr<Steinberg::IPluginFactory> factory;
     std::string error;
 };
 
-// The binary inside a bundle folder, with a Unix path turned into Wine's drive Z:.
+// The binary inside a bundle folder; on Windows a Unix path is turned into Wine's drive Z:.
 std::string bundleBinaryPath (const std::string& bundlePath);

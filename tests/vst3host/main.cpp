@@ -1,5 +1,6 @@
-// A minimal Windows VST3 host, without JUCE, that loads the plug-in's bundle and runs one check:
+// A minimal VST3 host, without JUCE, that loads the plug-in's bundle and runs one check:
 //   drissel-vst3host <Drissel.vst3 bundle> <factory|buses|parameters|audio|state|editor>
+// It runs natively on Linux and, cross-built, under Wine; the editor check is Windows-only.
 // Exit code 0 when every expectation held, 1 when one failed, 77 when the check was skipped.
 #include "Checks.h"
 
@@ -20,7 +21,9 @@ const NamedCheck checks[] = {
     { "parameters", checkParameters },
     { "audio", checkAudio },
     { "state", checkState },
+#if defined(_WIN32)
     { "editor", checkEditor },
+#endif
 };
 
 constexpr int skippedExitCode = 77;

@@ -60,6 +60,8 @@ CheckOutcome checkBuses (CheckContext& context)
 
     report.expect (processor.canProcessSampleSize (kSample32) == kResultTrue, "processes 32-bit samples");
     report.expect (processor.getLatencySamples() == 0, "no latency");
-    report.expect (processor.getTailSamples() == kNoTail, "no tail");
+    // The grains, the feedback and the reverb ring on after the input stops.
+    const auto tail = processor.getTailSamples();
+    report.expect (tail > 0, "reports a tail, " + std::to_string (tail) + " samples");
     return CheckOutcome::ran;
 }

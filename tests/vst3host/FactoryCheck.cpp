@@ -1,4 +1,4 @@
-// The factory's identity: vendor, the two classes with their Windows (COM-layout) class IDs,
+// The factory's identity: vendor, the two classes with their class IDs in this platform's byte order,
 // and the controller the processor component names.
 #include "Checks.h"
 #include "ClassIds.h"

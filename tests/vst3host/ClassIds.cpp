@@ -4,11 +4,13 @@
 
 namespace
 {
+#if defined(_WIN32)
 void putLittleEndian (Uid& uid, size_t offset, uint32_t value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
         uid[offset + (size_t) i] = (char) (value >> (8 * i));
 }
+#endif
 
 void putBigEndian (Uid& uid, size_t offset, uint32_t value)
 {
@@ -17,12 +19,17 @@ void putBigEndian (Uid& uid, size_t offset, uint32_t value)
 }
 } // namespace
 
-Uid comUid (uint32_t w1, uint32_t w2, uint32_t w3, uint32_t w4)
+Uid classUid (uint32_t w1, uint32_t w2, uint32_t w3, uint32_t w4)
 {
     Uid uid {};
+#if defined(_WIN32)
     putLittleEndian (uid, 0, w1, 4);
     putLittleEndian (uid, 4, w2 >> 16, 2);
     putLittleEndian (uid, 6, w2 & 0xffff, 2);
+#else
+    putBigEndian (uid, 0, w1);
+    putBigEndian (uid, 4, w2);
+#endif
     putBigEndian (uid, 8, w3);
     putBigEndian (uid, 12, w4);
     return uid;
@@ -46,22 +53,5 @@ std::string toHex (const char* bytes)
     return text;
 }
 
-namespace
-{
-Uid platformUid (uint32_t w1, uint32_t w2, uint32_t w3, uint32_t w4)
-{
-#if defined(_WIN32)
-    return comUid (w1, w2, w3, w4);
-#else
-    Uid uid {};
-    putBigEndian (uid, 0, w1);
-    putBigEndian (uid, 4, w2);
-    putBigEndian (uid, 8, w3);
-    putBigEndian (uid, 12, w4);
-    return uid;
-#endif
-}
-} // namespace
-
-const Uid processorClassId = platformUid (0xABCDEF01, 0x9182FAEB, fourCharCode ("Pwck"), fourCharCode ("Drsl"));
-const Uid controllerClassId = platformUid (0xABCDEF01, 0x1234ABCD, fourCharCode ("Pwck"), fourCharCode ("Drsl"));
+const Uid processorClassId = classUid (0xABCDEF01, 0x9182FAEB, fourCharCode ("Pwck"), fourCharCode ("Drsl"));
+const Uid controllerClassId = classUid (0xABCDEF01, 0x1234ABCD, fourCharCode ("Pwck"), fourCharCode ("Drsl"));

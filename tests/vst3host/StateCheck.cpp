@@ -2,7 +2,7 @@
 // default in one instance, the component's state read out, written into a fresh instance (and
 // handed to its controller), and every parameter compared.
 #include "Checks.h"
-#include "ParameterTable.h"
+#include "ExpectedParameters.h"
 #include "ParameterText.h"
 #include "PluginInstance.h"
 

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the built VST3 and LV2 bundles with stripped binaries, as they ship:
+#   install-plugins.sh ARTEFACTS VST3_DIR LV2_DIR [SYMBOLS_DIR]
+# ARTEFACTS is the build's Drissel_artefacts/<config> folder. The symbol table of each binary is
+# kept in SYMBOLS_DIR (default: ARTEFACTS/symbols) for reading crash reports; the installed
+# binary names it by a debug link.
+set -euo pipefail
+artefacts="$1"
+vst3_dir="$2"
+lv2_dir="$3"
+symbols_dir="${4:-$artefacts/symbols}"
+
+mkdir -p "$vst3_dir" "$lv2_dir" "$symbols_dir"
+rm -rf "$vst3_dir/Drissel.vst3" "$lv2_dir/Drissel.lv2"
+cp -R "$artefacts/VST3/Drissel.vst3" "$vst3_dir/"
+cp -R "$artefacts/LV2/Drissel.lv2" "$lv2_dir/"
+
+# Shared libraries are stripped as Debian's packaging strips them: what dynamic linking needs
+# stays, the rest of the symbol table and the notes go.
+strip_binary() {
+  local binary="$1" symbols="$2"
+  objcopy --only-keep-debug "$binary" "$symbols"
+  strip --strip-unneeded --remove-section=.comment --remove-section=.note "$binary"
+  objcopy --add-gnu-debuglink="$symbols" "$binary"
+}
+
+strip_binary "$vst3_dir/Drissel.vst3/Contents/x86_64-linux/Drissel.so" "$symbols_dir/Drissel.vst3.debug"
+strip_binary "$lv2_dir/Drissel.lv2/libDrissel.so" "$symbols_dir/Drissel.lv2.debug"

@@ -1,0 +1,124 @@
+// The LV2 plug-in as a user installs it (stripped, copied into an LV2 folder by the install
+// script), found by its URI and run by a real LV2 host library, next to the installed VST3.
+#include "AudioRender.h"
+#include "HostObjects.h"
+#include "Lv2Host.h"
+#include "PluginInstance.h"
+#include "PluginModule.h"
+
+#include <lv2/atom/atom.h>
+#include <lv2/core/lv2.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+constexpr int tonesLength = 8 * 48000;
+constexpr int totalLength = 10 * 48000;
+
+class InstalledLv2 : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        plugin = host.findPlugin (DRISSEL_LV2_URI);
+        ASSERT_NE (plugin, nullptr) << "no plug-in " << DRISSEL_LV2_URI << " in " << DRISSEL_INSTALLED_LV2;
+    }
+
+    // The host's switches, by symbol, where the plug-in has them: switched on, not free-wheeling.
+    std::map<std::string, float> controls() const
+    {
+        std::map<std::string, float> values;
+        for (const auto& symbol : host.portSymbols (*plugin, LV2_CORE__ControlPort))
+        {
+            if (symbol == "enabled")
+                values[symbol] = 1.0f;
+            if (symbol == "freeWheeling")
+                values[symbol] = 0.0f;
+        }
+        return values;
+    }
+
+    Lv2Host host { DRISSEL_INSTALLED_LV2 };
+    const LilvPlugin* plugin = nullptr;
+};
+
+StereoSignal renderInstalledVst3 (const StereoSignal& input)
+{
+    StereoSignal output;
+    PluginModule module (DRISSEL_INSTALLED_VST3);
+    EXPECT_TRUE (module.isLoaded()) << module.loadError();
+    if (! module.isLoaded())
+        return output;
+    HostApplication application;
+    PluginInstance instance (module.getFactory(), application);
+    EXPECT_EQ (instance.setupError(), "");
+    if (instance.setupError().empty())
+    {
+        EXPECT_EQ (renderAudio (instance, input, output, sampleRate, blockSize), "");
+    }
+    return output;
+}
+
+// What the plug-in added to the input: the grains, the reverb and the feedback, with the dry
+// signal taken out.
+StereoSignal addedTo (const StereoSignal& input, const StereoSignal& output)
+{
+    StereoSignal added = output;
+    for (int c = 0; c < 2; ++c)
+        for (size_t i = 0; i < added.channels[c].size(); ++i)
+            added.channels[c][i] -= input.channels[c][i];
+    return added;
+}
+
+double decibels (double ratio)
+{
+    return 20.0 * std::log10 (ratio);
+}
+} // namespace
+
+TEST_F (InstalledLv2, OffersStereoAudioAndTheFrameworksMessagePorts)
+{
+    const auto audio = host.portSymbols (*plugin, LV2_CORE__AudioPort);
+    EXPECT_EQ (audio, (std::vector<std::string> { "audio_in_1", "audio_in_2", "audio_out_1", "audio_out_2" }));
+    EXPECT_EQ (host.portSymbols (*plugin, LV2_ATOM__AtomPort), (std::vector<std::string> { "in", "out" }));
+}
+
+TEST_F (InstalledLv2, SoundsAsLoudAsTheInstalledVst3)
+{
+    const auto input = pluckedTones (sampleRate, tonesLength, totalLength);
+    StereoSignal lv2;
+    ASSERT_EQ (host.render (*plugin, controls(), input, lv2, sampleRate, blockSize), "");
+    ASSERT_EQ (lv2.length(), totalLength);
+
+    double largestChange = 0.0;
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < totalLength; ++i)
+        {
+            const float sample = lv2.channels[c][(size_t) i];
+            ASSERT_TRUE (std::isfinite (sample)) << "channel " << c << ", sample " << i;
+            largestChange = std::max (largestChange, (double) std::abs (sample - input.channels[c][(size_t) i]));
+        }
+
+    const double lv2Level = rmsOf (lv2, 0, totalLength);
+    EXPECT_GT (lv2Level, 1.0e-2) << "audible";
+    EXPECT_GT (largestChange, 1.0e-2) << "not the input passed through";
+    EXPECT_GT (rmsOf (lv2, tonesLength, totalLength), 1.0e-4) << "the grains sound on after the input stops";
+
+    // The grains' random choices differ between instances, so the two formats agree in level,
+    // not sample by sample.
+    const auto vst3 = renderInstalledVst3 (input);
+    ASSERT_EQ (vst3.length(), totalLength);
+    const double vst3Level = rmsOf (vst3, 0, totalLength);
+    const double lv2Added = rmsOf (addedTo (input, lv2), 0, totalLength);
+    const double vst3Added = rmsOf (addedTo (input, vst3), 0, totalLength);
+    std::printf ("RMS of the output: LV2 %.4f, VST3 %.4f (input %.4f); of what the plug-in added: LV2 %.4f, VST3 %.4f\n",
+                 lv2Level, vst3Level, rmsOf (input, 0, totalLength), lv2Added, vst3Added);
+    EXPECT_NEAR (decibels (lv2Level / vst3Level), 0.0, 1.0);
+    EXPECT_NEAR (decibels (lv2Added / vst3Added), 0.0, 1.5);
+}

@@ -1,0 +1,69 @@
+#include "AudioRender.h"
+
+#include <algorithm>
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace
+{
+std::string processBlocks (IAudioProcessor& processor, const StereoSignal& input, StereoSignal& output, int blockSize)
+{
+    std::vector<float> in[2], out[2];
+    for (int c = 0; c < 2; ++c)
+    {
+        in[c].resize ((size_t) blockSize);
+        out[c].resize ((size_t) blockSize);
+        output.channels[c].clear();
+    }
+    float* inputs[2] = { in[0].data(), in[1].data() };
+    float* outputs[2] = { out[0].data(), out[1].data() };
+
+    AudioBusBuffers inputBus {}, outputBus {};
+    inputBus.numChannels = outputBus.numChannels = 2;
+    inputBus.channelBuffers32 = inputs;
+    outputBus.channelBuffers32 = outputs;
+
+    ProcessData data {};
+    data.processMode = kRealtime;
+    data.symbolicSampleSize = kSample32;
+    data.numInputs = data.numOutputs = 1;
+    data.inputs = &inputBus;
+    data.outputs = &outputBus;
+
+    for (int start = 0; start < input.length(); start += blockSize)
+    {
+        data.numSamples = std::min (blockSize, input.length() - start);
+        for (int c = 0; c < 2; ++c)
+            std::copy_n (input.channels[c].begin() + start, data.numSamples, in[c].begin());
+
+        if (processor.process (data) != kResultOk)
+            return "block at sample " + std::to_string (start) + " not processed";
+
+        for (int c = 0; c < 2; ++c)
+            output.channels[c].insert (output.channels[c].end(), out[c].begin(), out[c].begin() + data.numSamples);
+    }
+    return {};
+}
+} // namespace
+
+std::string renderAudio (PluginInstance& instance, const StereoSignal& input, StereoSignal& output,
+                         double sampleRate, int blockSize)
+{
+    auto& processor = *instance.processor.get();
+    ProcessSetup setup { kRealtime, kSample32, blockSize, sampleRate };
+    if (processor.setupProcessing (setup) != kResultOk)
+        return "processing set-up refused";
+    // Hosts switch the buses on before activating; JUCE's wrapper renders silence otherwise.
+    if (instance.component->activateBus (kAudio, kInput, 0, true) != kResultOk
+        || instance.component->activateBus (kAudio, kOutput, 0, true) != kResultOk)
+        return "audio buses not switched on";
+    if (instance.component->setActive (true) != kResultOk)
+        return "component not activated";
+
+    processor.setProcessing (true);
+    const auto error = processBlocks (processor, input, output, blockSize);
+    processor.setProcessing (false);
+    instance.component->setActive (false);
+    return error;
+}
