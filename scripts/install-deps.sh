@@ -22,8 +22,9 @@ packages=(
   juce-modules-source juce-tools
   # codecs that Debian's JUCE compiles against the system libraries
   libflac-dev libvorbis-dev libogg-dev
-  # tests and benchmarks; csound runs the granular peer that drissel-bench measures against
-  libgtest-dev libgmock-dev libbenchmark-dev csound
+  # tests and benchmarks; csound runs the granular peer that drissel-bench measures against;
+  # libsoxr only for the resampler comparison, never in the plug-in
+  libgtest-dev libgmock-dev libbenchmark-dev csound libsoxr-dev
   # LV2: the manifest checks, and lilv, the host library the LV2 host test loads the bundle with
   lv2-dev liblilv-dev
 )

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -66,35 +67,25 @@ void DRResamplerManager::prepare (double sampleRate, int blockSize)
 
     activeMixers.clear();
 
-    // An empty request, only to let the resamplers settle on their prepared ratio (see below).
-    mixBuffer.setSize (2, juce::jmax (1, blockSize), false, false, true);
-    const juce::AudioSourceChannelInfo noSamples (&mixBuffer, 0, 0);
-
     for (auto& group : freeMixers)
     {
         group->voices.clear();
         group->mixer.removeAllInputs();
+        group->releaseResources();
 
-        auto& resampler = group->resampler;
-        resampler.releaseResources();
-
-        // A resampler sizes its own buffer and its source's block for the ratio it has when it
-        // is prepared, and grows them on the audio thread when a later ratio needs more.
-        // Preparing every group for the largest ratio makes them big enough for any ratio.
-        resampler.setResamplingRatio (maximumRatio);
-        resampler.prepareToPlay (blockSize, sampleRate);
-
-        // Its anti-aliasing filter is now set for the largest ratio, but the resampler only
-        // recomputes the filter when the ratio differs from the one it last rendered at. One
-        // empty render at the largest ratio makes that the last one, so the first real render
-        // at any other ratio builds the right filter.
-        resampler.getNextAudioBlock (noSamples);
-        resampler.flushBuffers();
-
-        resampler.setResamplingRatio (group->ratio);
+        // Every group is sized for the largest ratio, so no ratio it is given later makes it
+        // regrow: the resampler's history, and the mixer's block for the most it pulls at once.
+        group->resampler.prepare (blockSize, maximumRatio);
+        group->prepareToPlay (group->resampler.getMaxPull(), sampleRate);
     }
 
-    mixBuffer.setSize (2, blockSize, false, false, true);
+    mixBuffer.setSize (2, juce::jmax (1, blockSize), false, false, true);
+
+    const int tailLength = DRBandLimitedResampler::maxDrainLength();
+    releasedTails.setSize (2, tailLength, false, false, true);
+    drainScratch.setSize (2, tailLength, false, false, true);
+    releasedTails.clear();
+    releasedTailLength = 0;
 }
 
 bool DRResamplerManager::addVoice (DRPlayhead* voice, float ratio)
@@ -116,8 +107,7 @@ bool DRResamplerManager::addVoice (DRPlayhead* voice, float ratio)
 
     // An idle group still holds the end of whatever it played last.
     group->ratio = ratio;
-    group->resampler.flushBuffers();
-    group->resampler.setResamplingRatio (ratio);
+    group->resampler.setRatio (ratio);
     group->attach (voice);
 
     activeMixers.push_back (std::move (group));
@@ -150,28 +140,67 @@ void DRResamplerManager::releaseEmptyMixers()
             continue;
         }
 
-        group->voices.clear();
-        group->mixer.removeAllInputs();
+        releaseGroup (*group);
         freeMixers.push_back (std::move (group));
         activeMixers.erase (activeMixers.begin() + (std::ptrdiff_t) i);
     }
 }
 
+void DRResamplerManager::releaseGroup (ResamplingMixer& group)
+{
+    group.voices.clear();
+    group.mixer.removeAllInputs();
+
+    // The drain starts at the next sample this manager renders, like every group's output.
+    const int written = group.resampler.drain (drainScratch.getWritePointer (0), drainScratch.getWritePointer (1),
+                                               drainScratch.getNumSamples());
+
+    for (int channel = 0; channel < 2; ++channel)
+        juce::FloatVectorOperations::add (releasedTails.getWritePointer (channel), drainScratch.getReadPointer (channel), written);
+
+    releasedTailLength = juce::jmax (releasedTailLength, written);
+}
+
+void DRResamplerManager::addReleasedTails (juce::AudioBuffer<float>& grainBuffer, int numSamples)
+{
+    const int count = juce::jmin (numSamples, releasedTailLength);
+
+    if (count <= 0)
+        return;
+
+    const int rest = releasedTailLength - count;
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        grainBuffer.addFrom (channel, 0, releasedTails, channel, 0, count);
+
+        float* tail = releasedTails.getWritePointer (channel);
+        std::memmove (tail, tail + count, sizeof (float) * (size_t) rest);
+        juce::FloatVectorOperations::clear (tail + rest, count);
+    }
+
+    releasedTailLength = rest;
+}
+
 void DRResamplerManager::render (juce::AudioBuffer<float>& grainBuffer, int numSamples)
 {
-    // The buffer stays at its prepared size and only its first numSamples are used: shrinking it
-    // for a short block and growing it again for the next would reallocate.
-    if (numSamples > mixBuffer.getNumSamples())
-        mixBuffer.setSize (2, numSamples, false, false, true);
+    addReleasedTails (grainBuffer, numSamples);
 
-    const juce::AudioSourceChannelInfo info (&mixBuffer, 0, numSamples);
+    // The mix buffer keeps its prepared size; a longer block than prepared is rendered in parts
+    // rather than growing it on the audio thread.
+    const int partLimit = mixBuffer.getNumSamples();
 
-    for (auto& group : activeMixers)
+    for (int start = 0; start < numSamples; start += partLimit)
     {
-        group->resampler.getNextAudioBlock (info);
+        const int part = juce::jmin (partLimit, numSamples - start);
 
-        // addFrom copies instead of adding while the grain buffer is still marked clear.
-        for (int channel = 0; channel < 2; ++channel)
-            grainBuffer.addFrom (channel, 0, mixBuffer, channel, 0, numSamples);
+        for (auto& group : activeMixers)
+        {
+            group->resampler.process (*group, mixBuffer, 0, part);
+
+            // addFrom copies instead of adding while the grain buffer is still marked clear.
+            for (int channel = 0; channel < 2; ++channel)
+                grainBuffer.addFrom (channel, start, mixBuffer, channel, 0, part);
+        }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/DRBandLimitedResampler.h"
 #include "engine/DRVoiceMixer.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -31,7 +32,8 @@ public:
         void detach (DRPlayhead* voice);
 
         DRVoiceMixer mixer;
-        juce::ResamplingAudioSource resampler { this, false, 2 };
+        // Pulls from the group itself, which passes the request on to the mixer.
+        DRBandLimitedResampler resampler;
         std::vector<DRPlayhead*> voices;
         float ratio = 1.0f;
     };
@@ -52,4 +54,14 @@ public:
     std::vector<std::unique_ptr<ResamplingMixer>> activeMixers;
     std::vector<std::unique_ptr<ResamplingMixer>> freeMixers;
     juce::AudioBuffer<float> mixBuffer;
+
+private:
+    void releaseGroup (ResamplingMixer& group);
+    void addReleasedTails (juce::AudioBuffer<float>& grainBuffer, int numSamples);
+
+    // A group that loses its last voice still holds the kernel's latency worth of its sound;
+    // it is rendered here when the group is released and played over the next blocks, so that
+    // the end of the last grain is heard rather than cut.
+    juce::AudioBuffer<float> releasedTails, drainScratch;
+    int releasedTailLength = 0;
 };

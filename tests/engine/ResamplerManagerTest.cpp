@@ -109,7 +109,7 @@ TEST_F (ResamplingGroups, VoicesWithinOneHundredthShareTheFirstMatchingGroup)
         for (size_t g = 0; g < c.groupRatios.size(); ++g)
         {
             EXPECT_EQ (manager.activeMixers[g]->ratio, c.groupRatios[g]);
-            EXPECT_DOUBLE_EQ (manager.activeMixers[g]->resampler.getResamplingRatio(), (double) c.groupRatios[g]);
+            EXPECT_DOUBLE_EQ (manager.activeMixers[g]->resampler.getRatio(), (double) c.groupRatios[g]);
         }
 
         for (size_t i = 0; i < c.ratios.size(); ++i)
@@ -178,7 +178,7 @@ TEST_F (ResamplingGroups, TheLastGroupFreedIsTheNextOneTaken)
     manager.addVoice (voice (3), 0.5f);
     EXPECT_EQ (manager.activeMixers.back().get(), octaveUp);
     EXPECT_EQ (octaveUp->ratio, 0.5f);
-    EXPECT_DOUBLE_EQ (octaveUp->resampler.getResamplingRatio(), 0.5);
+    EXPECT_DOUBLE_EQ (octaveUp->resampler.getRatio(), 0.5);
 }
 
 TEST_F (ResamplingGroups, RemovingAVoiceInNoGroupChangesNothing)
@@ -344,4 +344,155 @@ TEST_F (ResamplingGroups, AGroupPreparedAgainSoundsLikeANewOne)
     for (int channel = 0; channel < 2; ++channel)
         for (int i = 0; i < 4 * blockSize; ++i)
             ASSERT_FLOAT_EQ (again.getSample (channel, i), reference.getSample (channel, i)) << "channel " << channel << " sample " << i;
+}
+
+namespace
+{
+// What one group plays of a noise capture, rendered in blocks of the given length.
+class GroupOutput : public ResamplingGroups
+{
+protected:
+    GroupOutput()
+    {
+        juce::Random noise (7);
+        fillCapture ([&noise] (int) { return 2.0f * noise.nextFloat() - 1.0f; });
+    }
+
+    juce::AudioBuffer<float> play (int numSamples, int blockLength)
+    {
+        juce::AudioBuffer<float> out (2, numSamples);
+        for (int start = 0; start < numSamples; start += blockLength)
+        {
+            juce::AudioBuffer<float> block (out.getArrayOfWritePointers(), 2, start, juce::jmin (blockLength, numSamples - start));
+            block.clear();
+            manager.render (block, block.getNumSamples());
+        }
+        return out;
+    }
+
+    static void expectSame (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+    {
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < a.getNumSamples(); ++i)
+                ASSERT_NEAR (a.getSample (channel, i), b.getSample (channel, i), 1.0e-6f) << "channel " << channel << " sample " << i;
+    }
+
+    const float groupRatios[4] = { 0.25f, 0.749f, 1.498f, 3.78f };
+};
+} // namespace
+
+TEST_F (GroupOutput, IsTheSameWhateverTheBlockLength)
+{
+    constexpr int total = 3000;
+
+    for (const float ratio : groupRatios)
+    {
+        SCOPED_TRACE (testing::Message() << "ratio " << ratio);
+        juce::AudioBuffer<float> reference;
+
+        // 1, 7 and 64 are shorter than prepared; 2000 is longer and is rendered in parts.
+        for (const int blockLength : { blockSize, 1, 7, 64, 2000 })
+        {
+            SCOPED_TRACE (testing::Message() << "blocks of " << blockLength);
+            manager.prepare (sampleRate, blockSize);
+            resetVoice (*voice (0));
+            manager.addVoice (voice (0), ratio);
+
+            const auto out = play (total, blockLength);
+            if (reference.getNumSamples() == 0)
+                reference = out;
+            else
+                expectSame (out, reference);
+        }
+    }
+}
+
+// A voice that leaves a group, to regroup or because its tail has ended, leaves behind what the
+// group still holds of it: the group plays that out as if the voice had gone silent in place,
+// whether the group keeps other voices or is released with it.
+TEST_F (GroupOutput, LosingAVoiceSoundsLikeTheVoiceFallingSilentInPlace)
+{
+    for (const bool groupKeepsAVoice : { true, false })
+    {
+        for (const float ratio : groupRatios)
+        {
+            SCOPED_TRACE (testing::Message() << "ratio " << ratio << (groupKeepsAVoice ? ", another voice stays" : ", alone"));
+
+            const auto playAndLeave = [&] (bool leave)
+            {
+                manager.prepare (sampleRate, blockSize);
+                resetVoice (*voice (0));
+                resetVoice (*voice (1));
+                voice (1)->position = 9000;
+                manager.addVoice (voice (0), ratio);
+                if (groupKeepsAVoice)
+                    manager.addVoice (voice (1), ratio);
+
+                juce::AudioBuffer<float> out (2, 6 * 64);
+                const auto first = play (3 * 64, 64);
+                if (leave)
+                {
+                    manager.removeVoice (voice (0));
+                    manager.addVoice (voice (0), 2.0f * ratio + 0.5f);
+                    voice (0)->gate.setCurrentAndTargetValue (0.0f); // only the old group is heard
+                }
+                else
+                {
+                    voice (0)->gate.setCurrentAndTargetValue (0.0f);
+                }
+                const auto second = play (3 * 64, 64);
+
+                for (int channel = 0; channel < 2; ++channel)
+                {
+                    out.copyFrom (channel, 0, first, channel, 0, 3 * 64);
+                    out.copyFrom (channel, 3 * 64, second, channel, 0, 3 * 64);
+                }
+                return out;
+            };
+
+            const auto stayed = playAndLeave (false);
+            const auto left = playAndLeave (true);
+            expectSame (left, stayed);
+
+            // The voice was still loud when it left: what the group held of it is heard.
+            EXPECT_GT (stayed.getMagnitude (3 * 64, 8), 0.01f);
+        }
+    }
+}
+
+// A group given a new ratio keeps nothing of what it played before.
+TEST_F (GroupOutput, AFlushedGroupPlaysLikeAFreshOne)
+{
+    for (const float ratio : groupRatios)
+    {
+        SCOPED_TRACE (testing::Message() << "ratio " << ratio);
+
+        const auto playFromStart = [this, ratio] (DRResamplerManager& groups, bool playSomethingFirst)
+        {
+            if (playSomethingFirst)
+            {
+                resetVoice (*voice (1));
+                groups.addVoice (voice (1), 4.0f / ratio);
+                juce::AudioBuffer<float> scratch (2, blockSize);
+                groups.render (scratch, blockSize);
+                groups.removeVoice (voice (1));
+                groups.render (scratch, blockSize); // and its released tail with it
+            }
+
+            resetVoice (*voice (0));
+            groups.addVoice (voice (0), ratio);
+            juce::AudioBuffer<float> out (2, 2 * blockSize);
+            out.clear();
+            groups.render (out, 2 * blockSize);
+            groups.removeVoice (voice (0));
+            return out;
+        };
+
+        manager.prepare (sampleRate, blockSize);
+        const auto reused = playFromStart (manager, true);
+
+        DRResamplerManager fresh;
+        fresh.prepare (sampleRate, blockSize);
+        expectSame (reused, playFromStart (fresh, false));
+    }
 }

@@ -1,0 +1,173 @@
+// The built VST3 bundle through the raw VST3 interfaces, as a host loading projects meets it:
+// damaged saved states through IComponent::setState, how the parameters are presented, and the
+// values on/off parameters hold after a restore.
+#include "DamagedStates.h"
+#include "NativeVst3.h"
+#include "Report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace
+{
+constexpr int numParameters = 12;
+
+// The twelve parameters as the host's generic view shows them.
+std::vector<std::string> parameterTexts (IEditController& controller)
+{
+    std::vector<std::string> texts;
+    for (int32 i = 0; i < numParameters; ++i)
+    {
+        ParameterInfo info {};
+        controller.getParameterInfo (i, info);
+        String128 text {};
+        controller.getParamStringByValue (info.id, controller.getParamNormalized (info.id), text);
+        texts.push_back (narrow (info.title) + "=" + narrow (text));
+    }
+    return texts;
+}
+
+bool findBypass (IEditController& controller, ParamID& id)
+{
+    for (int32 i = 0; i < controller.getParameterCount(); ++i)
+    {
+        ParameterInfo info {};
+        if (controller.getParameterInfo (i, info) == kResultOk && (info.flags & ParameterInfo::kIsBypass) != 0)
+        {
+            id = info.id;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isBypassed (IEditController& controller)
+{
+    ParamID bypass = 0;
+    return findBypass (controller, bypass) && controller.getParamNormalized (bypass) >= 0.5;
+}
+
+class Vst3State : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE (module.isLoaded()); }
+
+    // A fresh instance with the state handed over as a host loading a project does.
+    std::unique_ptr<PluginInstance> restoredInstance (const StateBytes& state)
+    {
+        auto instance = module.createInstance();
+        EXPECT_EQ (instance->setupError(), "");
+        restoreState (*instance, state);
+        return instance;
+    }
+
+    NativeVst3Module module;
+};
+} // namespace
+
+// Settings moved away from their defaults and the host's bypass on, saved; then each damage of
+// the wrapper's trailer restored into a fresh instance. Every call must come back (a crash or a
+// hang fails the test), must not switch bypass on from damaged data, and where the plug-in's own
+// part is whole its settings must come back.
+TEST_F (Vst3State, DamagedTrailersNeverCrashHangOrLoseTheSettings)
+{
+    StateBytes good;
+    std::vector<std::string> saved;
+    {
+        auto original = module.createInstance();
+        ASSERT_EQ (original->setupError(), "");
+        auto& controller = *original->controller.get();
+        for (int32 i = 0; i < numParameters; ++i)
+        {
+            ParameterInfo info {};
+            controller.getParameterInfo (i, info);
+            controller.setParamNormalized (info.id, controller.getParamNormalized (info.id) < 0.5 ? 0.8 : 0.15);
+        }
+        ParamID bypass = 0;
+        ASSERT_TRUE (findBypass (controller, bypass));
+        controller.setParamNormalized (bypass, 1.0);
+        good = saveState (*original);
+        saved = parameterTexts (controller);
+    }
+
+    {
+        auto whole = restoredInstance (good);
+        EXPECT_EQ (parameterTexts (*whole->controller.get()), saved);
+        EXPECT_TRUE (isBypassed (*whole->controller.get())) << "the undamaged trailer is still read";
+    }
+
+    const auto damaged = damageTrailer (good);
+    ASSERT_GE (damaged.size(), 20u) << "the saved state ends in the wrapper's trailer";
+    for (const auto& state : damaged)
+    {
+        SCOPED_TRACE (state.name);
+        auto instance = restoredInstance (state.bytes);
+        if (state.pluginPartIntact)
+        {
+            EXPECT_EQ (parameterTexts (*instance->controller.get()), saved);
+        }
+        EXPECT_EQ (isBypassed (*instance->controller.get()), state.trailerIntact);
+    }
+}
+
+// Choices as lists, every parameter with a countable number of values with its steps.
+TEST_F (Vst3State, ParametersArePresentedAsHostsExpect)
+{
+    struct Presentation { const char* title; int32 stepCount; bool list; };
+    const Presentation expected[numParameters] = {
+        { "Freeze", 1, false },         { "Reverse", 1, false },    { "Grain Count", 64, false },
+        { "Size", 0, false },           { "Pitch Mode", 4, true },  { "Pitch", 0, false },
+        { "Pitch Direction", 2, true }, { "Pitch Rand", 0, false }, { "Shape", 3, true },
+        { "Feedback", 0, false },       { "Space", 0, false },      { "Mix", 0, false },
+    };
+
+    auto instance = module.createInstance();
+    ASSERT_EQ (instance->setupError(), "");
+    for (int32 i = 0; i < numParameters; ++i)
+    {
+        ParameterInfo info {};
+        ASSERT_EQ (instance->controller->getParameterInfo (i, info), kResultOk);
+        SCOPED_TRACE (narrow (info.title));
+        EXPECT_EQ (narrow (info.title), expected[i].title);
+        EXPECT_EQ (info.stepCount, expected[i].stepCount);
+        EXPECT_EQ ((info.flags & ParameterInfo::kIsList) != 0, expected[i].list);
+    }
+}
+
+// Whatever value a host sends an on/off parameter (automation curves, a validator's random
+// values), it holds exactly 0 or 1: at once, after its state is restored over the opposite
+// value, and after a restore over another value of the same meaning (which the restore leaves
+// in place).
+TEST_F (Vst3State, OnOffParametersHoldZeroOrOneAfterAnyRestore)
+{
+    auto instance = module.createInstance();
+    ASSERT_EQ (instance->setupError(), "");
+    auto& controller = *instance->controller.get();
+    const std::vector<ParamID> onOff { parameterId (controller, "Freeze"), parameterId (controller, "Reverse") };
+
+    for (const ParamValue value : { 8.96e-05, 0.2696, 0.4999, 0.5, 0.73, 0.99999 })
+    {
+        const ParamValue legal = value >= 0.5 ? 1.0 : 0.0;
+        const ParamValue sameMeaning = value >= 0.5 ? 0.6 : 0.3;
+        SCOPED_TRACE (value);
+
+        for (const auto id : onOff)
+            controller.setParamNormalized (id, value);
+        for (const auto id : onOff)
+            EXPECT_EQ (controller.getParamNormalized (id), legal);
+
+        const auto saved = saveState (*instance);
+        for (const ParamValue before : { 1.0 - value, sameMeaning })
+        {
+            for (const auto id : onOff)
+                controller.setParamNormalized (id, before);
+            restoreState (*instance, saved);
+            for (const auto id : onOff)
+                EXPECT_EQ (controller.getParamNormalized (id), legal) << "restored over " << before;
+        }
+    }
+}
