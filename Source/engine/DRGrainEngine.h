@@ -86,11 +86,11 @@ public:
     std::array<std::atomic<float>, maxGrains> grainLevels {};
     std::atomic<int> numGrainLevels { 0 };
 
-    // Scheduling pass of one block (see DRGrainScheduler.cpp).
-    void updateGrains (int numSamples);
-
 private:
     struct SchedulerSettings;
+
+    // Scheduling pass of one block, run by process() under voiceLock (see DRGrainScheduler.cpp).
+    void updateGrains (int numSamples);
 
     // A loop shorter than this many blocks has no room on either side of the write head for a
     // grain to start clear of it.
