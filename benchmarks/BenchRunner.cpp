@@ -1,11 +1,13 @@
 #include "BenchRunner.h"
 #include "shell/DRParameterValues.h"
 #include "BenchSignal.h"
+#include "ResidentMemory.h"
 
 #include "shell/DRProcessor.h"
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 namespace
 {
@@ -47,6 +49,15 @@ private:
     juce::AudioBuffer<float> loop;
     int position = 0;
 };
+
+// CPU time of the calling thread: unlike wall-clock time it leaves out the time the thread
+// waits while other programs have the core, which on a shared machine is most of the noise.
+double threadCpuMicros()
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double) now.tv_sec * 1.0e6 + (double) now.tv_nsec * 1.0e-3;
+}
 
 int blocksFor (double seconds, const BenchSettings& settings)
 {
@@ -92,10 +103,13 @@ BenchResult runBenchScenario (const BenchScenario& scenario, const BenchSettings
         input.fill (block);
 
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadCpuMicros();
         processor.processBlock (block, midi);
+        const double cpuEnd = threadCpuMicros();
         const auto end = std::chrono::steady_clock::now();
 
-        blockMicros.push_back (std::chrono::duration<double, std::micro> (end - start).count());
+        blockMicros.push_back (cpuEnd - cpuStart);
+        result.maxWallMicros = juce::jmax (result.maxWallMicros, std::chrono::duration<double, std::micro> (end - start).count());
 
         for (int channel = 0; channel < block.getNumChannels(); ++channel)
         {
@@ -111,4 +125,28 @@ BenchResult runBenchScenario (const BenchScenario& scenario, const BenchSettings
     const double meanSquare = sumOfSquares / (2.0 * measuredBlocks * settings.blockSize);
     result.outputRmsDb = juce::Decibels::gainToDecibels (std::sqrt (meanSquare), -200.0);
     return result;
+}
+
+MemoryFigures measureInstanceMemory (const BenchScenario& scenario, const BenchSettings& settings)
+{
+    MemoryFigures figures;
+    figures.beforeMegabytes = residentMegabytes();
+
+    auto processor = std::make_unique<DRProcessor>();
+    processor->prepareToPlay (settings.sampleRate, settings.blockSize);
+    figures.afterPrepareMegabytes = residentMegabytes();
+
+    LoopedInput input (makeBenchSignal (settings.sampleRate, juce::roundToInt (benchSignalCycleSeconds * settings.sampleRate)));
+    juce::AudioBuffer<float> block (2, settings.blockSize);
+    juce::MidiBuffer midi;
+    applyAssignments (*processor, scenario.assignments);
+
+    for (int i = blocksFor (settings.fillSeconds + settings.warmUpSeconds, settings); --i >= 0;)
+    {
+        input.fill (block);
+        processor->processBlock (block, midi);
+    }
+
+    figures.afterPlayingMegabytes = residentMegabytes();
+    return figures;
 }

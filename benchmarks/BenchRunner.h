@@ -18,10 +18,23 @@ struct BenchSettings
 
 struct BenchResult
 {
-    BlockStats stats {};
+    BlockStats stats {};        // from the CPU time of every block
+    double maxWallMicros = 0.0; // the longest block by the clock on the wall
     double outputRmsDb = 0.0; // shows at a glance whether the engine produced anything
     std::string error;        // set when the scenario cannot be applied
 };
 
 // Drives a fresh processor through the scenario, timing every measured block.
 BenchResult runBenchScenario (const BenchScenario& scenario, const BenchSettings& settings);
+
+// Resident memory of the process before a processor exists, after it is prepared, and after it
+// has played the scenario for the fill and warm-up time (which touches every buffer it uses).
+struct MemoryFigures
+{
+    double beforeMegabytes = 0.0;
+    double afterPrepareMegabytes = 0.0;
+    double afterPlayingMegabytes = 0.0;
+};
+
+// Meant to run first in a fresh process, before anything else has grown the heap.
+MemoryFigures measureInstanceMemory (const BenchScenario& scenario, const BenchSettings& settings);

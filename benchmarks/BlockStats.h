@@ -2,7 +2,7 @@
 
 #include <vector>
 
-// What one measured run comes to, from the wall-clock time of every block.
+// What one measured run comes to, from the time of every block.
 struct BlockStats
 {
     double cpuPercent;      // processing time per second of audio, as a share of one core

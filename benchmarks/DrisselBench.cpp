@@ -2,24 +2,34 @@
 // figures are read by people, compared between commits and builds.
 
 #include "BenchRunner.h"
+#include "PeerEngine.h"
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #ifndef DRISSEL_BUILD_TYPE
  #define DRISSEL_BUILD_TYPE ""
 #endif
 
+#ifndef DRISSEL_PEER_CSD
+ #define DRISSEL_PEER_CSD ""
+#endif
+
 namespace
 {
 void printUsage()
 {
-    std::printf ("usage: drissel-bench [--scenario NAME] [--seconds N] [--list]\n"
+    std::printf ("usage: drissel-bench [--scenario NAME] [--seconds N] [--peer FILE.csd | --no-peer] [--no-memory] [--list]\n"
                  "  --scenario NAME  run only the scenario with this name (for profiling)\n"
                  "  --seconds N      measured audio per scenario, in seconds (default 20)\n"
+                 "  --peer FILE.csd  the Csound peer to compare with (default: benchmarks/peer-grain3.csd)\n"
+                 "  --no-peer        do not run the peer\n"
+                 "  --no-memory      do not measure the resident memory of one instance\n"
                  "  --list           print the scenario names and exit\n");
 }
 
@@ -38,14 +48,47 @@ void printHeader (const BenchSettings& settings)
 #endif
     std::printf ("drissel-bench  build type: %s  optimised: %s  assertions: %s\n",
                  *buildType != '\0' ? buildType : "(none)", optimised, assertions);
-    std::printf ("%.0f Hz, %d-sample blocks, %.0f s warm-up, %.0f s measured per scenario; wall-clock time per block\n\n",
+    std::printf ("%.0f Hz, %d-sample blocks, %.0f s warm-up, %.0f s measured per scenario; the thread's CPU time per block\n\n",
                  settings.sampleRate, settings.blockSize, settings.fillSeconds + settings.warmUpSeconds,
                  settings.measuredSeconds);
-    std::printf ("%-52s %8s %9s %10s %10s %10s %9s\n", "scenario", "CPU %", "RT factor", "median us", "p99 us",
-                 "max us", "out dBFS");
 }
 
-bool runAndPrint (const BenchScenario& scenario, const BenchSettings& settings)
+void printTableHeader()
+{
+    std::printf ("%-52s %7s %7s %9s %9s %9s %7s %11s %8s\n", "scenario", "CPU %", "x peer", "RT factor", "median us",
+                 "p99 us", "p99/med", "max wall us", "out dBFS");
+}
+
+// The peer runs twice and the lower figure counts: a run slowed by other programs overstates it.
+std::optional<double> measurePeer (const std::string& csdPath)
+{
+    if (csdPath.empty())
+        return std::nullopt;
+
+    std::optional<double> best;
+    for (int run = 0; run < 2; ++run)
+        if (const auto percent = measurePeerCorePercent (csdPath))
+            best = best ? std::min (*best, *percent) : *percent;
+
+    if (best)
+        std::printf ("peer: Csound grain3, 64 overlapping stereo grains of 250 ms at random pitch (%s): %.3f %% of a core\n",
+                     juce::File (csdPath).getFileName().toRawUTF8(), *best);
+    else
+        std::printf ("peer: not run (csound missing or %s unreadable)\n", csdPath.c_str());
+
+    return best;
+}
+
+void printMemory (const BenchSettings& settings)
+{
+    const auto& worstCase = benchScenarios()[1];
+    const auto memory = measureInstanceMemory (worstCase, settings);
+    std::printf ("resident memory of one processor: %.1f MB after prepare, %.1f MB after playing \"%s\" (process before it: %.1f MB)\n",
+                 memory.afterPrepareMegabytes - memory.beforeMegabytes,
+                 memory.afterPlayingMegabytes - memory.beforeMegabytes, worstCase.name.c_str(), memory.beforeMegabytes);
+}
+
+bool runAndPrint (const BenchScenario& scenario, const BenchSettings& settings, std::optional<double> peerPercent)
 {
     const auto result = runBenchScenario (scenario, settings);
     if (! result.error.empty())
@@ -55,8 +98,13 @@ bool runAndPrint (const BenchScenario& scenario, const BenchSettings& settings)
     }
 
     const auto& s = result.stats;
-    std::printf ("%-52s %8.2f %9.1f %10.1f %10.1f %10.1f %9.1f\n", scenario.name.c_str(), s.cpuPercent,
-                 s.realTimeFactor, s.medianMicros, s.p99Micros, s.maxMicros, result.outputRmsDb);
+    char ratio[16] = "-";
+    if (peerPercent && *peerPercent > 0.0)
+        std::snprintf (ratio, sizeof ratio, "%.2f", s.cpuPercent / *peerPercent);
+
+    std::printf ("%-52s %7.2f %7s %9.1f %9.1f %9.1f %7.2f %11.1f %8.1f\n", scenario.name.c_str(), s.cpuPercent, ratio,
+                 s.realTimeFactor, s.medianMicros, s.p99Micros, s.medianMicros > 0.0 ? s.p99Micros / s.medianMicros : 0.0,
+                 result.maxWallMicros, result.outputRmsDb);
     std::fflush (stdout);
     return true;
 }
@@ -66,6 +114,8 @@ int main (int argc, char* argv[])
 {
     BenchSettings settings;
     std::string only;
+    std::string peerCsd = DRISSEL_PEER_CSD;
+    bool measureMemory = true;
 
     for (int i = 1; i < argc; ++i)
     {
@@ -74,6 +124,12 @@ int main (int argc, char* argv[])
             only = argv[++i];
         else if (arg == "--seconds" && i + 1 < argc && std::atof (argv[i + 1]) > 0.0)
             settings.measuredSeconds = std::atof (argv[++i]);
+        else if (arg == "--peer" && i + 1 < argc)
+            peerCsd = argv[++i];
+        else if (arg == "--no-peer")
+            peerCsd.clear();
+        else if (arg == "--no-memory")
+            measureMemory = false;
         else if (arg == "--list")
         {
             for (const auto& scenario : benchScenarios())
@@ -99,13 +155,24 @@ int main (int argc, char* argv[])
             return 2;
         }
         printHeader (settings);
-        return runAndPrint (*scenario, settings) ? 0 : 1;
+        const auto peer = measurePeer (peerCsd);
+        printTableHeader();
+        return runAndPrint (*scenario, settings, peer) ? 0 : 1;
     }
 
     printHeader (settings);
+
+    // First, while the heap holds nothing of an earlier processor.
+    if (measureMemory)
+        printMemory (settings);
+
+    const auto peer = measurePeer (peerCsd);
+    std::printf ("\n");
+    printTableHeader();
+
     bool allRan = true;
     for (const auto& scenario : benchScenarios())
-        allRan = runAndPrint (scenario, settings) && allRan;
+        allRan = runAndPrint (scenario, settings, peer) && allRan;
 
     return allRan ? 0 : 1;
 }

@@ -79,13 +79,15 @@ private:
     DRBandLimitedResampler resampler;
 };
 
-// libsoxr through its pull interface: it asks for input when it needs it.
+// libsoxr through its pull interface: it asks for input when it needs it. Its input function
+// and its output are interleaved frames: with split channels Debian's libsoxr 0.1.3 crashes in
+// soxr_output. The (de)interleaving is part of what a group would pay for it.
 class Soxr : public Candidate
 {
 public:
     Soxr (double ratio, unsigned long quality)
     {
-        const auto io = soxr_io_spec (SOXR_FLOAT32_S, SOXR_FLOAT32_S);
+        const auto io = soxr_io_spec (SOXR_FLOAT32_I, SOXR_FLOAT32_I);
         const auto q = soxr_quality_spec (quality, 0);
         soxr_error_t error = nullptr;
         resampler = soxr_create (ratio, 1.0, 2, &error, &io, &q, nullptr);
@@ -99,14 +101,21 @@ public:
         current = &source;
         for (int done = 0; done < numSamples;)
         {
-            float* channels[2] = { out.getWritePointer (0, done), out.getWritePointer (1, done) };
-            const auto made = soxr_output (resampler, channels, (size_t) (numSamples - done));
+            const int wanted = std::min (numSamples - done, input.getNumSamples());
+            const auto made = (int) soxr_output (resampler, produced.data(), (size_t) wanted);
             if (made == 0)
             {
                 out.clear (done, numSamples - done);
                 break;
             }
-            done += (int) made;
+            float* left = out.getWritePointer (0, done);
+            float* right = out.getWritePointer (1, done);
+            for (int i = 0; i < made; ++i)
+            {
+                left[i] = produced[(size_t) (2 * i)];
+                right[i] = produced[(size_t) (2 * i + 1)];
+            }
+            done += made;
         }
     }
 
@@ -116,16 +125,22 @@ private:
         auto& self = *static_cast<Soxr*> (state);
         const int count = (int) std::min (requested, (size_t) self.input.getNumSamples());
         self.current->getNextAudioBlock ({ &self.input, 0, count });
-        self.channels[0] = self.input.getReadPointer (0);
-        self.channels[1] = self.input.getReadPointer (1);
-        *data = self.channels;
+        const float* left = self.input.getReadPointer (0);
+        const float* right = self.input.getReadPointer (1);
+        for (int i = 0; i < count; ++i)
+        {
+            self.interleaved[(size_t) (2 * i)] = left[i];
+            self.interleaved[(size_t) (2 * i + 1)] = right[i];
+        }
+        *data = self.interleaved.data();
         return (size_t) count;
     }
 
     soxr_t resampler = nullptr;
     juce::AudioSource* current = nullptr;
     juce::AudioBuffer<float> input { 2, 4096 };
-    const float* channels[2] = {};
+    std::vector<float> interleaved = std::vector<float> (2 * 4096);
+    std::vector<float> produced = std::vector<float> (2 * 4096);
 };
 
 struct CandidateKind

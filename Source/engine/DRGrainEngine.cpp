@@ -11,7 +11,7 @@ DRGrainEngine::DRGrainEngine()
     freeVoices.reserve (numVoices);
 
     while ((int) freeVoices.size() < numVoices)
-        freeVoices.push_back (std::make_unique<DRPlayhead> (capture, resamplerManager));
+        freeVoices.push_back (std::make_unique<DRPlayhead> (capture));
 
     spaceMixer.setWetMixProportion (spaceProportion.load());
     outputMixer.setWetMixProportion (mixProportion.load());

@@ -3,6 +3,7 @@
 #include "engine/DRCaptureBuffer.h"
 #include "engine/DRPlayhead.h"
 #include "engine/DRResamplerManager.h"
+#include "engine/DRReverb.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -74,7 +75,7 @@ public:
 
     using Filter = juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<float>, juce::dsp::IIR::Coefficients<float>>;
     Filter lowPass, highPass, cutThird, cutQuarter, cutFifth, cutTwoFifths;
-    juce::dsp::Reverb reverb;
+    DRReverb reverb;
     juce::dsp::DryWetMixer<float> spaceMixer;
     juce::dsp::DryWetMixer<float> outputMixer;
 
@@ -85,11 +86,11 @@ public:
     std::array<std::atomic<float>, maxGrains> grainLevels {};
     std::atomic<int> numGrainLevels { 0 };
 
-    // Scheduling pass of one block (see DRGrainScheduler.cpp).
-    void updateGrains (int numSamples);
-
 private:
     struct SchedulerSettings;
+
+    // Scheduling pass of one block, run by process() under voiceLock (see DRGrainScheduler.cpp).
+    void updateGrains (int numSamples);
 
     // A loop shorter than this many blocks has no room on either side of the write head for a
     // grain to start clear of it.

@@ -41,7 +41,7 @@ void DRGrainEngine::prepareOutputChain (const juce::dsp::ProcessSpec& spec)
     for (auto* filter : { &lowPass, &highPass, &cutThird, &cutQuarter, &cutFifth, &cutTwoFifths })
         filter->prepare (spec);
 
-    reverb.prepare (spec);
+    reverb.prepare (spec.sampleRate);
     juce::dsp::Reverb::Parameters settings;
     settings.roomSize = 1.0f;
     settings.damping = 0.5f;
@@ -152,11 +152,7 @@ void DRGrainEngine::runOutputChain (juce::AudioBuffer<float>& buffer)
     capture.write (grainBuffer);
 
     grainBuffer.makeCopyOf (filteredBuffer, true);
-    {
-        juce::dsp::AudioBlock<const float> input (filteredBuffer);
-        juce::dsp::AudioBlock<float> output (grainBuffer);
-        reverb.process (juce::dsp::ProcessContextNonReplacing<float> (input, output));
-    }
+    reverb.processStereo (grainBuffer.getWritePointer (0), grainBuffer.getWritePointer (1), n);
 
     spaceMixer.pushDrySamples (juce::dsp::AudioBlock<float> (filteredBuffer));
     spaceMixer.mixWetSamples (juce::dsp::AudioBlock<float> (grainBuffer));

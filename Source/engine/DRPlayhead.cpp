@@ -23,10 +23,9 @@ bool overlaps (juce::Range<int> a, juce::Range<int> b)
 }
 } // namespace
 
-DRPlayhead::DRPlayhead (DRCaptureBuffer& captureToRead, DRResamplerManager& groups)
+DRPlayhead::DRPlayhead (DRCaptureBuffer& captureToRead)
     : juce::MemoryAudioSource (captureToRead.buffer, false, false),
-      capture (&captureToRead),
-      manager (&groups)
+      capture (&captureToRead)
 {
 }
 

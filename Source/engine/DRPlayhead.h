@@ -6,8 +6,6 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-class DRResamplerManager;
-
 // One grain: loops over a stretch of the capture at the capture's own rate, windowing every
 // pass. Its resampling group transposes it. Retired voices play a pre-rendered fading tail.
 class DRPlayhead : public juce::MemoryAudioSource,
@@ -17,7 +15,7 @@ public:
     static constexpr int tailLength = 512;
     static constexpr int fadeLength = 512;
 
-    DRPlayhead (DRCaptureBuffer& capture, DRResamplerManager& manager);
+    explicit DRPlayhead (DRCaptureBuffer& capture);
 
     void prepare (double sampleRate);
 
@@ -66,7 +64,6 @@ public:
     DRVoicePanner panner;
     juce::SmoothedValue<float> pan;
     juce::Random random;
-    DRResamplerManager* manager;
     juce::SmoothedValue<float> gate;
     bool releasing = false;
     juce::AudioBuffer<float> tailBuffer;

@@ -28,7 +28,7 @@ protected:
 
         for (int i = 0; i < 100; ++i)
         {
-            voices.push_back (std::make_unique<DRPlayhead> (capture, manager));
+            voices.push_back (std::make_unique<DRPlayhead> (capture));
             voices.back()->random.setSeed (i + 1);
             resetVoice (*voices.back());
         }

@@ -2,7 +2,6 @@
 
 #include "engine/DRCaptureBuffer.h"
 #include "engine/DRPlayhead.h"
-#include "engine/DRResamplerManager.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +81,5 @@ protected:
     }
 
     DRCaptureBuffer capture;
-    DRResamplerManager manager;
-    DRPlayhead voice { capture, manager };
+    DRPlayhead voice { capture };
 };

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <vector>
+
+// The framework's stereo reverb (eight damped combs in parallel and four all-passes in series
+// per side, the same tunings, smoothing and rounding, so the same output to the last bit),
+// worked through in pieces instead of sample by sample: no index wraps by division inside the
+// loops, the eight combs of a side advance together, and the all-passes and the output blend
+// run as plain loops over a piece, which the compiler vectorises.
+class DRReverb
+{
+public:
+    DRReverb();
+
+    // Sizes the delays for the rate and clears them.
+    void prepare (double sampleRate);
+    void setParameters (const juce::Reverb::Parameters& newParameters);
+    const juce::Reverb::Parameters& getParameters() const { return parameters; }
+    void reset();
+
+    // Replaces the two channels with their reverberated blend.
+    void processStereo (float* left, float* right, int numSamples);
+
+private:
+    static constexpr int numCombs = 8;
+    static constexpr int numAllPasses = 4;
+    static constexpr int maxPiece = 256;
+
+    struct Delay
+    {
+        float* samples = nullptr;
+        int length = 0;
+        int index = 0;
+    };
+
+    int samplesToNextWrap (int limit) const;
+    void runCombs (int channel, const float* input, const float* damping, const float* feedback, float* sum, int count);
+    void runAllPasses (int channel, float* signal, int count);
+
+    std::vector<float> storage;
+    std::array<std::array<Delay, numCombs>, 2> combs;
+    std::array<std::array<float, numCombs>, 2> combMemory {};
+    std::array<std::array<Delay, numAllPasses>, 2> allPasses;
+
+    juce::Reverb::Parameters parameters;
+    float inputGain = 0.0f;
+    juce::SmoothedValue<float> damping, feedback, dryGain, wetGain1, wetGain2;
+};
