@@ -33,10 +33,12 @@ tsan_dir="$build_dir-tsan"
 cmake -S "$repo_root" -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DDRISSEL_SANITIZER=thread -DDRISSEL_BUILD_TESTS=ON >/dev/null
 cmake --build "$tsan_dir" --parallel "$jobs" --target EngineTests ShellTests RealtimeTests EditorTests
-# The programs left unbuilt show up as *_NOT_BUILT placeholders, which are not tests. The soaks
-# (label "soak") run one thread for many seconds of audio: nothing for the sanitizer to watch.
+# The programs left unbuilt show up as *_NOT_BUILT placeholders, which are not tests; the checks
+# of the built plug-in binaries (label "whole-build") need the formats this tree leaves out. The
+# soaks (label "soak") run one thread for many seconds of audio: nothing for the sanitizer to watch.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  ctest --test-dir "$tsan_dir" --output-on-failure --parallel "$jobs" --exclude-regex '_NOT_BUILT$' --label-exclude soak
+  ctest --test-dir "$tsan_dir" --output-on-failure --parallel "$jobs" --exclude-regex '_NOT_BUILT$' \
+    --label-exclude 'soak|whole-build'
 
 # The Windows VST3 plug-in, cross-built with mingw-w64 and checked under Wine.
 bash "$repo_root/scripts/test-windows.sh"
