@@ -1,32 +1,12 @@
 #include "engine/DRResamplerKernels.h"
+#include "engine/DRKaiserSinc.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
 constexpr int tapMultiple = 8; // one AVX register, two SSE ones
-
-// Zeroth-order modified Bessel function of the first kind, by its power series.
-double besselI0 (double x)
-{
-    double sum = 1.0, term = 1.0;
-    const double quarterXSquared = 0.25 * x * x;
-
-    for (int k = 1; k < 64 && term > 1.0e-12 * sum; ++k)
-    {
-        term *= quarterXSquared / ((double) k * (double) k);
-        sum += term;
-    }
-
-    return sum;
-}
-
-double sinc (double x)
-{
-    return std::abs (x) < 1.0e-12 ? 1.0 : std::sin (pi * x) / (pi * x);
-}
 
 int roundUpToMultiple (int value, int multiple)
 {
@@ -57,8 +37,6 @@ DRResamplerKernels::DRResamplerKernels (Design d) : design (d)
     storage.assign (total, 0.0f);
     kernels.resize ((size_t) numSteps);
 
-    const double windowNorm = besselI0 (design.kaiserBeta);
-
     for (int step = 0; step < numSteps; ++step)
     {
         auto& kernel = kernels[(size_t) step];
@@ -82,9 +60,8 @@ DRResamplerKernels::DRResamplerKernels (Design d) : design (d)
             for (int j = 0; j < kernel.numTaps; ++j)
             {
                 const double x = (double) (j - (kernel.halfSpan - 1)) - fraction;
-                const double u = x / span;
-                const double window = std::abs (u) >= 1.0 ? 0.0 : besselI0 (design.kaiserBeta * std::sqrt (1.0 - u * u)) / windowNorm;
-                taps[(size_t) j] = 2.0 * cutoff * sinc (2.0 * cutoff * x) * window;
+                const double window = DRKaiserSinc::window (x / span, design.kaiserBeta);
+                taps[(size_t) j] = 2.0 * cutoff * DRKaiserSinc::sinc (2.0 * cutoff * x) * window;
                 sum += taps[(size_t) j];
             }
 

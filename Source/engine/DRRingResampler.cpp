@@ -1,4 +1,5 @@
 #include "engine/DRRingResampler.h"
+#include "engine/DRKaiserSinc.h"
 
 #include <cmath>
 #include <vector>
@@ -13,29 +14,14 @@ constexpr int tablePointsPerCrossing = 512;
 // The pass band ends this far below the lower Nyquist frequency, leaving room for the transition.
 constexpr double passBandShare = 0.95;
 
-double besselI0 (double x)
-{
-    double sum = 1.0, term = 1.0;
-    for (int k = 1; k < 50 && term > 1.0e-12 * sum; ++k)
-    {
-        const double half = x / (2.0 * k);
-        term *= half * half;
-        sum += term;
-    }
-    return sum;
-}
-
 // The low-pass kernel over distances 0 .. zeroCrossings (in zero crossings), finely tabulated.
 std::vector<double> kernelTable()
 {
     std::vector<double> table ((size_t) (zeroCrossings * tablePointsPerCrossing + 2), 0.0);
-    const double windowNorm = besselI0 (kaiserBeta);
     for (size_t i = 0; i + 1 < table.size(); ++i)
     {
         const double x = (double) i / tablePointsPerCrossing;
-        const double r = x / zeroCrossings;
-        const double sinc = x == 0.0 ? 1.0 : std::sin (juce::MathConstants<double>::pi * x) / (juce::MathConstants<double>::pi * x);
-        table[i] = r >= 1.0 ? 0.0 : sinc * besselI0 (kaiserBeta * std::sqrt (1.0 - r * r)) / windowNorm;
+        table[i] = DRKaiserSinc::sinc (x) * DRKaiserSinc::window (x / zeroCrossings, kaiserBeta);
     }
     return table;
 }

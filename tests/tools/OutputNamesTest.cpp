@@ -4,7 +4,8 @@
 
 namespace
 {
-const juce::File here ("/work/here");
+// Any folder does: the names are worked out, nothing is written.
+const juce::File here = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("here");
 
 render::RenderOptions optionsFor (juce::String out, juce::String outDir, std::optional<render::OutputFormat> format = {})
 {
