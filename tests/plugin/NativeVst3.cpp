@@ -106,6 +106,15 @@ std::vector<std::vector<float>> processFor (PluginInstance& instance, double sam
     return result;
 }
 
+bool flushParameters (PluginInstance& instance, ParameterChanges& changes)
+{
+    ProcessData data {};
+    data.processMode = kRealtime;
+    data.symbolicSampleSize = kSample32;
+    data.inputParameterChanges = &changes;
+    return instance.processor->process (data) == kResultOk;
+}
+
 std::vector<char> saveState (PluginInstance& instance)
 {
     MemoryStream stream;

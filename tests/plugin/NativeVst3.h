@@ -43,5 +43,9 @@ bool activate (PluginInstance& instance, double sampleRate);
 using InputSignal = std::function<float (int channel, long frame)>;
 std::vector<std::vector<float>> processFor (PluginInstance& instance, double sampleRate, double seconds, const InputSignal& input);
 
+// Sends these changes with an empty block, as a host flushes parameters without audio: they
+// reach the processor the way automation does, on the audio side.
+bool flushParameters (PluginInstance& instance, ParameterChanges& changes);
+
 std::vector<char> saveState (PluginInstance& instance);
 bool restoreState (PluginInstance& instance, const std::vector<char>& state);
