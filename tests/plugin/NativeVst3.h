@@ -5,6 +5,7 @@
 
 #include "HostObjects.h"
 #include "PluginInstance.h"
+#include "PluginModule.h"
 
 #include <functional>
 #include <memory>
@@ -14,17 +15,11 @@
 class NativeVst3Module
 {
 public:
-    NativeVst3Module();
-    ~NativeVst3Module();
-    NativeVst3Module (const NativeVst3Module&) = delete;
-    NativeVst3Module& operator= (const NativeVst3Module&) = delete;
-
-    bool isLoaded() const { return factory != nullptr; }
+    bool isLoaded() const { return module.isLoaded(); }
     std::unique_ptr<PluginInstance> createInstance();
 
 private:
-    void* handle = nullptr;
-    Steinberg::IPluginFactory* factory = nullptr;
+    PluginModule module { DRISSEL_VST3_BUNDLE };
     HostApplication host;
 };
 
