@@ -1,8 +1,18 @@
 #include "engine/DRBandLimitedResampler.h"
 
+#include <juce_dsp/juce_dsp.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+// Not on Windows, where GCC cannot keep the stack aligned for spilled 32-byte registers.
+#if (defined (__x86_64__) || defined (__i386__)) && defined (__GNUC__) && ! defined (_WIN32)
+#define DRISSEL_RESAMPLER_AVX2 1
+#include <immintrin.h>
+#else
+#define DRISSEL_RESAMPLER_AVX2 0
+#endif
 
 namespace
 {
@@ -11,38 +21,34 @@ constexpr int minimumPreparedBlock = 256;
 constexpr double lowestTableRatio = 0.25;
 constexpr int lanes = 8;
 
-// One output sample of each channel: the taps interpolated between two neighbouring phases,
-// applied to the input. Eight independent sums per channel let the compiler keep them in
-// vector registers without reordering any addition.
-inline void interpolatedDotProducts (const float* __restrict phase0, const float* __restrict phase1, float weight,
-                                     const float* __restrict left, const float* __restrict right, int numTaps,
-                                     float& outLeft, float& outRight)
+using Vector = juce::dsp::SIMDRegister<float>;
+
+inline Vector loadUnaligned (const float* source)
 {
-    float sumLeft[lanes] = {}, sumRight[lanes] = {};
+    Vector v;
+    std::memcpy (&v.value, source, sizeof (v.value));
+    return v;
+}
 
-    for (int j = 0; j < numTaps; j += lanes)
+// One output sample of each channel: the taps interpolated between two neighbouring phases,
+// applied to the input, a vector register's width of taps a step, both channels sharing each
+// interpolated tap.
+inline void interpolatedDotProducts (const float* phase0, const float* phase1, float weight, const float* left,
+                                     const float* right, int numTaps, float& outLeft, float& outRight)
+{
+    const auto w = Vector::expand (weight);
+    auto sumLeft = Vector::expand (0.0f), sumRight = Vector::expand (0.0f);
+
+    for (int j = 0; j < numTaps; j += (int) Vector::size())
     {
-        for (int u = 0; u < lanes; ++u)
-        {
-            const float tap = phase0[j + u] + weight * (phase1[j + u] - phase0[j + u]);
-            sumLeft[u] += tap * left[j + u];
-            sumRight[u] += tap * right[j + u];
-        }
+        const auto a = loadUnaligned (phase0 + j);
+        const auto tap = a + (loadUnaligned (phase1 + j) - a) * w;
+        sumLeft += tap * loadUnaligned (left + j);
+        sumRight += tap * loadUnaligned (right + j);
     }
 
-    // Halving the lanes in a tree keeps the final sums in vector registers; adding them one by
-    // one would be a chain of dependent scalar additions longer than the loop above.
-    for (int width = lanes / 2; width > 0; width /= 2)
-    {
-        for (int u = 0; u < width; ++u)
-        {
-            sumLeft[u] += sumLeft[u + width];
-            sumRight[u] += sumRight[u + width];
-        }
-    }
-
-    outLeft = sumLeft[0];
-    outRight = sumRight[0];
+    outLeft = sumLeft.sum();
+    outRight = sumRight.sum();
 }
 
 // Where the next output falls: the first input sample under its kernel, and how far past it.
@@ -91,13 +97,41 @@ void renderPortable (const DRResamplerKernel& kernel, int numPhases, const float
     renderWithKernel (kernel, numPhases, inLeft, inRight, left, right, numOutputs, walk);
 }
 
-// The same loop compiled for AVX2 with fused multiply-adds, taken when the processor has them.
-// Not on Windows, where GCC cannot keep the stack aligned for spilled 32-byte registers.
-#if (defined (__x86_64__) || defined (__i386__)) && defined (__GNUC__) && ! defined (_WIN32)
+// The same sums with AVX2 and fused multiply-adds, taken when the processor has them: eight taps
+// a step, both channels sharing each interpolated tap.
+#if DRISSEL_RESAMPLER_AVX2
 __attribute__ ((target ("avx2,fma"))) void renderAvx2 (const DRResamplerKernel& kernel, int numPhases, const float* inLeft,
                                                         const float* inRight, float* left, float* right, int numOutputs, Walk& walk)
 {
-    renderWithKernel (kernel, numPhases, inLeft, inRight, left, right, numOutputs, walk);
+    const int numTaps = kernel.numTaps;
+
+    for (int k = 0; k < numOutputs; ++k)
+    {
+        const double position = walk.fraction * (double) numPhases;
+        const int phase = (int) position;
+        const __m256 weight = _mm256_set1_ps ((float) (position - (double) phase));
+        const float* phase0 = kernel.phases + (size_t) phase * (size_t) numTaps;
+        const float* phase1 = phase0 + numTaps;
+        const float* x0 = inLeft + walk.firstTap;
+        const float* x1 = inRight + walk.firstTap;
+        __m256 sumLeft = _mm256_setzero_ps(), sumRight = _mm256_setzero_ps();
+
+        for (int j = 0; j < numTaps; j += 8)
+        {
+            const __m256 a = _mm256_loadu_ps (phase0 + j);
+            const __m256 tap = _mm256_fmadd_ps (weight, _mm256_sub_ps (_mm256_loadu_ps (phase1 + j), a), a);
+            sumLeft = _mm256_fmadd_ps (tap, _mm256_loadu_ps (x0 + j), sumLeft);
+            sumRight = _mm256_fmadd_ps (tap, _mm256_loadu_ps (x1 + j), sumRight);
+        }
+
+        // Both channels' eight partial sums folded together: [l l r r | l l r r] -> [l r l r].
+        const __m256 pairs = _mm256_hadd_ps (sumLeft, sumRight);
+        const __m128 quads = _mm_add_ps (_mm256_castps256_ps128 (pairs), _mm256_extractf128_ps (pairs, 1));
+        const __m128 sums = _mm_hadd_ps (quads, quads);
+        left[k] = _mm_cvtss_f32 (sums);
+        right[k] = _mm_cvtss_f32 (_mm_shuffle_ps (sums, sums, 1));
+        walk.advance();
+    }
 }
 
 RenderFunction chooseRenderFunction()

@@ -5,6 +5,7 @@
 
 #include "HostObjects.h"
 #include "PluginInstance.h"
+#include "PluginModule.h"
 
 #include <functional>
 #include <memory>
@@ -14,17 +15,11 @@
 class NativeVst3Module
 {
 public:
-    NativeVst3Module();
-    ~NativeVst3Module();
-    NativeVst3Module (const NativeVst3Module&) = delete;
-    NativeVst3Module& operator= (const NativeVst3Module&) = delete;
-
-    bool isLoaded() const { return factory != nullptr; }
+    bool isLoaded() const { return module.isLoaded(); }
     std::unique_ptr<PluginInstance> createInstance();
 
 private:
-    void* handle = nullptr;
-    Steinberg::IPluginFactory* factory = nullptr;
+    PluginModule module { DRISSEL_VST3_BUNDLE };
     HostApplication host;
 };
 
@@ -42,6 +37,10 @@ bool activate (PluginInstance& instance, double sampleRate);
 // counted from the first block of this call. Returns the output, channel by channel.
 using InputSignal = std::function<float (int channel, long frame)>;
 std::vector<std::vector<float>> processFor (PluginInstance& instance, double sampleRate, double seconds, const InputSignal& input);
+
+// Sends these changes with an empty block, as a host flushes parameters without audio: they
+// reach the processor the way automation does, on the audio side.
+bool flushParameters (PluginInstance& instance, ParameterChanges& changes);
 
 std::vector<char> saveState (PluginInstance& instance);
 bool restoreState (PluginInstance& instance, const std::vector<char>& state);

@@ -1,11 +1,12 @@
 // Reads the built VST3 bundle's factory through the raw VST3 interfaces, as a host's scanner does.
+#include "PluginModule.h"
+
 #include <pluginterfaces/base/ipluginbase.h>
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
-#include <dlfcn.h>
 #include <string>
 
 namespace
@@ -51,33 +52,11 @@ class Vst3Factory : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const std::string library = std::string (DRISSEL_VST3_BUNDLE) + "/Contents/x86_64-linux/Drissel.so";
-        handle = dlopen (library.c_str(), RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE (handle, nullptr) << dlerror();
-
-        auto moduleEntry = reinterpret_cast<bool (*) (void*)> (dlsym (handle, "ModuleEntry"));
-        ASSERT_NE (moduleEntry, nullptr);
-        ASSERT_TRUE (moduleEntry (handle));
-
-        auto getFactory = reinterpret_cast<Steinberg::IPluginFactory* (PLUGIN_API*) ()> (dlsym (handle, "GetPluginFactory"));
-        ASSERT_NE (getFactory, nullptr);
-        factory = getFactory();
-        ASSERT_NE (factory, nullptr);
+        ASSERT_TRUE (module.isLoaded()) << module.loadError();
+        factory = &module.getFactory();
     }
 
-    void TearDown() override
-    {
-        if (factory != nullptr)
-            factory->release();
-        if (handle != nullptr)
-        {
-            if (auto moduleExit = reinterpret_cast<bool (*)()> (dlsym (handle, "ModuleExit")))
-                moduleExit();
-            dlclose (handle);
-        }
-    }
-
-    void* handle = nullptr;
+    PluginModule module { DRISSEL_VST3_BUNDLE };
     Steinberg::IPluginFactory* factory = nullptr;
 };
 } // namespace

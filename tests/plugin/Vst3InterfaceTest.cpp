@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -100,6 +101,58 @@ TEST_F (Vst3Interface, TypedTextReadsBackThroughTheController)
             ASSERT_EQ (controller.getParamValueByString (id, typed, value), kResultOk);
             EXPECT_NEAR (value, controller.getParamNormalized (id), 1.0e-6) << title << " '" << text << "'";
         }
+    }
+}
+
+// A host can send any double as a value, from its generic editor or with a block. One that is
+// not finite must leave the parameter where it was: turned into a step it would drop Grain
+// Count to its lowest, switch Freeze off or choose the first pitch mode.
+TEST_F (Vst3Interface, NonFiniteHostValuesKeepTheLastGoodValue)
+{
+    const double badValues[] = { std::numeric_limits<double>::quiet_NaN(),
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity() };
+
+    for (const bool withBlock : { false, true })
+    {
+        SCOPED_TRACE (withBlock ? "sent with a block" : "set through the controller");
+        auto instance = create();
+        auto& controller = *instance->controller.get();
+        ASSERT_TRUE (activate (*instance, savedRate));
+        for (int32 i = 0; i < controller.getParameterCount(); ++i)
+        {
+            ParameterInfo info {};
+            controller.getParameterInfo (i, info);
+            if ((info.flags & ParameterInfo::kIsBypass) == 0)
+                controller.setParamNormalized (info.id, 0.75);
+        }
+        processFor (*instance, savedRate, 0.2, tone);
+        const auto before = saveState (*instance);
+
+        for (int32 i = 0; i < controller.getParameterCount(); ++i)
+        {
+            ParameterInfo info {};
+            controller.getParameterInfo (i, info);
+            const auto shown = controller.getParamNormalized (info.id);
+            for (const double bad : badValues)
+            {
+                if (withBlock)
+                {
+                    ParameterChanges changes;
+                    changes.add (info.id, bad);
+                    ASSERT_TRUE (flushParameters (*instance, changes));
+                }
+                else
+                {
+                    controller.setParamNormalized (info.id, bad);
+                }
+                EXPECT_TRUE (saveState (*instance) == before) << narrow (info.title) << " sent " << bad;
+                EXPECT_EQ (controller.getParamNormalized (info.id), shown) << narrow (info.title) << " sent " << bad;
+            }
+        }
+
+        const auto output = processFor (*instance, savedRate, 0.1, tone);
+        EXPECT_TRUE (std::isfinite (rms (output[0])) && std::isfinite (rms (output[1])));
     }
 }
 

@@ -5,8 +5,6 @@
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-namespace
-{
 std::string processBlocks (IAudioProcessor& processor, const StereoSignal& input, StereoSignal& output, int blockSize)
 {
     std::vector<float> in[2], out[2];
@@ -45,25 +43,29 @@ std::string processBlocks (IAudioProcessor& processor, const StereoSignal& input
     }
     return {};
 }
-} // namespace
 
-std::string renderAudio (PluginInstance& instance, const StereoSignal& input, StereoSignal& output,
-                         double sampleRate, int blockSize)
+std::string startProcessing (PluginInstance& instance, double sampleRate, int blockSize)
 {
-    auto& processor = *instance.processor.get();
     ProcessSetup setup { kRealtime, kSample32, blockSize, sampleRate };
-    if (processor.setupProcessing (setup) != kResultOk)
+    if (instance.processor->setupProcessing (setup) != kResultOk)
         return "processing set-up refused";
-    // Hosts switch the buses on before activating; JUCE's wrapper renders silence otherwise.
     if (instance.component->activateBus (kAudio, kInput, 0, true) != kResultOk
         || instance.component->activateBus (kAudio, kOutput, 0, true) != kResultOk)
         return "audio buses not switched on";
     if (instance.component->setActive (true) != kResultOk)
         return "component not activated";
+    instance.processor->setProcessing (true);
+    return {};
+}
 
-    processor.setProcessing (true);
-    const auto error = processBlocks (processor, input, output, blockSize);
-    processor.setProcessing (false);
+std::string renderAudio (PluginInstance& instance, const StereoSignal& input, StereoSignal& output,
+                         double sampleRate, int blockSize)
+{
+    if (auto error = startProcessing (instance, sampleRate, blockSize); ! error.empty())
+        return error;
+
+    const auto error = processBlocks (*instance.processor.get(), input, output, blockSize);
+    instance.processor->setProcessing (false);
     instance.component->setActive (false);
     return error;
 }

@@ -99,3 +99,32 @@ tresult PLUGIN_API MemoryStream::queryInterface (const TUID iid, void** object)
 {
     return answer (this, iid, IBStream_iid, object);
 }
+
+void ParameterChanges::add (Vst::ParamID id, Vst::ParamValue value)
+{
+    queues.push_back (std::make_unique<Queue> (id, value));
+}
+
+Vst::IParamValueQueue* PLUGIN_API ParameterChanges::getParameterData (int32 index)
+{
+    return index >= 0 && (size_t) index < queues.size() ? queues[(size_t) index].get() : nullptr;
+}
+
+tresult PLUGIN_API ParameterChanges::queryInterface (const TUID iid, void** object)
+{
+    return answer (this, iid, Vst::IParameterChanges_iid, object);
+}
+
+tresult PLUGIN_API ParameterChanges::Queue::getPoint (int32 index, int32& sampleOffset, Vst::ParamValue& point)
+{
+    if (index != 0)
+        return kResultFalse;
+    sampleOffset = 0;
+    point = value;
+    return kResultOk;
+}
+
+tresult PLUGIN_API ParameterChanges::Queue::queryInterface (const TUID iid, void** object)
+{
+    return answer (this, iid, Vst::IParamValueQueue_iid, object);
+}
