@@ -8,6 +8,16 @@
 #include <cstring>
 #include <type_traits>
 
+// The voices' run loops also exist for AVX2 and FMA, taken when the processor has them. Not on
+// Windows: mingw cannot keep 32-byte spills aligned on the stack.
+#if (defined (__x86_64__) || defined (__i386__)) && defined (__GNUC__) && ! defined (_WIN32)
+ #define DRISSEL_VOICE_AVX2 1
+ #define DRISSEL_VOICE_INLINE inline __attribute__ ((always_inline))
+#else
+ #define DRISSEL_VOICE_AVX2 0
+ #define DRISSEL_VOICE_INLINE inline
+#endif
+
 namespace
 {
 // A ratio change smaller than this is inaudible and not worth moving the voice to another group.
@@ -61,7 +71,7 @@ constexpr float perFadeSample = 1.0f / (float) DRPlayhead::fadeLength;
 static_assert ((DRPlayhead::fadeLength & (DRPlayhead::fadeLength - 1)) == 0);
 
 template <typename Body>
-inline void forEachRead (int count, int index, int direction, Body&& body)
+DRISSEL_VOICE_INLINE void forEachRead (int count, int index, int direction, Body&& body)
 {
     if (direction > 0)
         for (int j = 0; j < count; ++j)
@@ -113,7 +123,7 @@ struct ReplacingSink
     }
 
     template <typename Gain>
-    void run (int k, const float* inLeft, const float* inRight, int index, int direction, int count, Gain gain)
+    DRISSEL_VOICE_INLINE void run (int k, const float* inLeft, const float* inRight, int index, int direction, int count, Gain gain)
     {
         float* outLeft = left + k;
         float* outRight = right + k;
@@ -145,7 +155,7 @@ struct MixingSink
     void silence (int, int) {}
 
     template <typename Gain>
-    void run (int k, const float* inLeft, const float* inRight, int index, int direction, int count, Gain gain)
+    DRISSEL_VOICE_INLINE void run (int k, const float* inLeft, const float* inRight, int index, int direction, int count, Gain gain)
     {
         float* outLeft = left + k;
         float* outRight = right + k;
@@ -236,7 +246,7 @@ struct NoAttackExpDecay
 
 // Works out window values for a piece of a run, in a vectorised loop where the window allows.
 template <typename Window, typename Body>
-inline void forEachWindowed (const Window& window, int count, int fromStart, int direction, Body&& body)
+DRISSEL_VOICE_INLINE void forEachWindowed (const Window& window, int count, int fromStart, int direction, Body&& body)
 {
     const int lowest = direction > 0 ? fromStart : fromStart - count + 1;
 
@@ -321,14 +331,26 @@ void DRPlayhead::renderTail (const juce::AudioSourceChannelInfo& info)
     renderTailInto (sink, info.numSamples);
 }
 
-// One stretch of a pass in which nothing changes but the position: no loop boundary, no wrap
-// of the capture. Every playing grain runs through it for every sample, so while the gate
+// Every playing grain runs through a stretch of its pass for every sample, so while the gate
 // stands still the gains are worked out a piece at a time in loops the compiler vectorises,
 // and only a gliding gate or a pass's silenced last sample take the sample-by-sample path.
-template <typename Sink, typename Window>
-void DRPlayhead::renderRun (Sink& sink, int base, const float* inLeft, const float* inRight, int index, int count,
-                            bool silentLastSample, const Window& window)
+namespace
 {
+// The body of DRPlayhead::renderRun, compiled once for the baseline instruction set and, where
+// the processor has them, once more for AVX2 and FMA: eight samples a step instead of four, and
+// the peak scan's integer maximum in one instruction instead of four.
+template <typename Sink, typename Window>
+DRISSEL_VOICE_INLINE void renderRunOf (DRPlayhead& voice, Sink& sink, int base, const float* inLeft, const float* inRight,
+                                       int index, int count, bool silentLastSample, const Window& window)
+{
+    constexpr int fadeLength = DRPlayhead::fadeLength;
+    const int loopStart = voice.loopStart;
+    const int loopLength = voice.loopLength;
+    const int direction = voice.direction;
+    int& position = voice.position;
+    int& fadeIn = voice.fadeIn;
+    auto& gate = voice.gate;
+
     const int loopEnd = loopStart + loopLength;
     const int steadyFrom = loopStart + fadeLength;
     const int steadyTo = loopEnd - fadeLength;
@@ -446,6 +468,41 @@ void DRPlayhead::renderRun (Sink& sink, int base, const float* inLeft, const flo
         position += direction;
         ++k;
     }
+}
+
+
+#if DRISSEL_VOICE_AVX2
+template <typename Sink, typename Window>
+__attribute__ ((target ("avx2,fma"), flatten)) void renderRunAvx2 (DRPlayhead& voice, Sink& sink, int base, const float* inLeft,
+                                                          const float* inRight, int index, int count, bool silentLastSample,
+                                                          const Window& window)
+{
+    renderRunOf (voice, sink, base, inLeft, inRight, index, count, silentLastSample, window);
+}
+
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+    return has;
+}
+#endif
+} // namespace
+
+// One stretch of a pass in which nothing changes but the position: no loop boundary, no wrap
+// of the capture.
+template <typename Sink, typename Window>
+void DRPlayhead::renderRun (Sink& sink, int base, const float* inLeft, const float* inRight, int index, int count,
+                            bool silentLastSample, const Window& window)
+{
+#if DRISSEL_VOICE_AVX2
+    if (hasAvx2())
+    {
+        renderRunAvx2 (*this, sink, base, inLeft, inRight, index, count, silentLastSample, window);
+        return;
+    }
+#endif
+
+    renderRunOf (*this, sink, base, inLeft, inRight, index, count, silentLastSample, window);
 }
 
 template <typename Sink>
