@@ -25,12 +25,52 @@ constexpr int blockSize = 512;
 constexpr int numGroups = 40;
 constexpr double maximumRatio = 4.0;
 
+// A group's voices as the resampler sees them: noise from a table, about as cheap as a source gets.
+class NoiseSource : public juce::AudioSource
+{
+public:
+    explicit NoiseSource (int seed)
+    {
+        juce::Random random (seed);
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < table.getNumSamples(); ++i)
+                table.setSample (channel, i, random.nextFloat() - 0.5f);
+    }
+
+    void prepareToPlay (int, double) override {}
+    void releaseResources() override {}
+
+    void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override
+    {
+        for (int done = 0; done < info.numSamples;)
+        {
+            const int count = std::min (info.numSamples - done, table.getNumSamples() - position);
+            for (int channel = 0; channel < 2; ++channel)
+                info.buffer->copyFrom (channel, info.startSample + done, table, channel, position, count);
+            position = (position + count) % table.getNumSamples();
+            done += count;
+        }
+    }
+
+private:
+    juce::AudioBuffer<float> table { 2, 1 << 16 };
+    int position = 0;
+};
+
 // One group's resampler, whatever it is made of, pulling from a stereo source.
 class Candidate
 {
 public:
     virtual ~Candidate() = default;
     virtual void render (juce::AudioSource& source, juce::AudioBuffer<float>& out, int numSamples) = 0;
+};
+
+// All the groups of a block together, for candidates that share work between groups.
+class Bank
+{
+public:
+    virtual ~Bank() = default;
+    virtual void render (std::vector<std::unique_ptr<NoiseSource>>& sources, juce::AudioBuffer<float>& out) = 0;
 };
 
 class FrameworkResampler : public Candidate
@@ -64,11 +104,7 @@ private:
 class BandLimited : public Candidate
 {
 public:
-    explicit BandLimited (double ratio)
-    {
-        resampler.prepare (blockSize, maximumRatio);
-        resampler.setRatio (ratio);
-    }
+    explicit BandLimited (double ratio) : resampler (ratio, blockSize) {}
 
     void render (juce::AudioSource& source, juce::AudioBuffer<float>& out, int numSamples) override
     {
@@ -76,7 +112,46 @@ public:
     }
 
 private:
-    DRBandLimitedResampler resampler;
+    toneAnalysis::LoneGroupResampler resampler;
+};
+
+// The groups as the engine renders them: those pitching down straight into the output, those
+// pitching up at twice the rate into one sum that a single decimator brings down.
+class BandLimitedGroups : public Bank
+{
+public:
+    explicit BandLimitedGroups (const std::vector<double>& ratios)
+    {
+        for (const double ratio : ratios)
+        {
+            groups.push_back (std::make_unique<DRBandLimitedResampler>());
+            groups.back()->prepare (blockSize, maximumRatio);
+            groups.back()->setRatio (ratio);
+        }
+        decimator.prepare (blockSize);
+    }
+
+    void render (std::vector<std::unique_ptr<NoiseSource>>& sources, juce::AudioBuffer<float>& out) override
+    {
+        out.clear();
+        oversampledSum.clear();
+        for (size_t g = 0; g < groups.size(); ++g)
+        {
+            auto& group = *groups[g];
+            group.process (*sources[g], scratch, 0, blockSize);
+            auto& sum = group.getOversampling() == 1 ? out : oversampledSum;
+            for (int channel = 0; channel < 2; ++channel)
+                sum.addFrom (channel, 0, scratch, channel, 0, blockSize * group.getOversampling());
+        }
+        decimator.process (oversampledSum.getArrayOfReadPointers(), scratch.getArrayOfWritePointers(), blockSize);
+        for (int channel = 0; channel < 2; ++channel)
+            out.addFrom (channel, 0, scratch, channel, 0, blockSize);
+    }
+
+private:
+    std::vector<std::unique_ptr<DRBandLimitedResampler>> groups;
+    DRHalfBandDecimator decimator;
+    juce::AudioBuffer<float> scratch { 2, 2 * blockSize }, oversampledSum { 2, 2 * blockSize };
 };
 
 // libsoxr through its pull interface: it asks for input when it needs it. Its input function
@@ -147,51 +222,22 @@ struct CandidateKind
 {
     std::string name;
     std::function<std::unique_ptr<Candidate> (double)> make;
+    // Optional: how the candidate renders many groups at once, when it shares work between them.
+    std::function<std::unique_ptr<Bank> (const std::vector<double>&)> makeBank = {};
 };
 
 std::vector<CandidateKind> candidates()
 {
     return {
         { "framework ResamplingAudioSource", [] (double r) { return std::make_unique<FrameworkResampler> (r); } },
-        { "polyphase Kaiser sinc (Drissel)", [] (double r) { return std::make_unique<BandLimited> (r); } },
+        { "polyphase Kaiser sinc (Drissel)", [] (double r) { return std::make_unique<BandLimited> (r); },
+          [] (const std::vector<double>& ratios) { return std::make_unique<BandLimitedGroups> (ratios); } },
         { "libsoxr quick", [] (double r) { return std::make_unique<Soxr> (r, SOXR_QQ); } },
         { "libsoxr low", [] (double r) { return std::make_unique<Soxr> (r, SOXR_LQ); } },
         { "libsoxr medium", [] (double r) { return std::make_unique<Soxr> (r, SOXR_MQ); } },
         { "libsoxr high", [] (double r) { return std::make_unique<Soxr> (r, SOXR_HQ); } },
     };
 }
-
-// A group's voices as the resampler sees them: noise from a table, about as cheap as a source gets.
-class NoiseSource : public juce::AudioSource
-{
-public:
-    explicit NoiseSource (int seed)
-    {
-        juce::Random random (seed);
-        for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < table.getNumSamples(); ++i)
-                table.setSample (channel, i, random.nextFloat() - 0.5f);
-    }
-
-    void prepareToPlay (int, double) override {}
-    void releaseResources() override {}
-
-    void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override
-    {
-        for (int done = 0; done < info.numSamples;)
-        {
-            const int count = std::min (info.numSamples - done, table.getNumSamples() - position);
-            for (int channel = 0; channel < 2; ++channel)
-                info.buffer->copyFrom (channel, info.startSample + done, table, channel, position, count);
-            position = (position + count) % table.getNumSamples();
-            done += count;
-        }
-    }
-
-private:
-    juce::AudioBuffer<float> table { 2, 1 << 16 };
-    int position = 0;
-};
 
 double threadSeconds()
 {
@@ -203,25 +249,39 @@ double threadSeconds()
 // Forty groups at ratios spread over the chromatic steps of four octaves, 512-sample blocks.
 double shareOfOneCore (const CandidateKind& kind, double seconds)
 {
-    std::vector<std::unique_ptr<Candidate>> groups;
+    std::vector<double> ratios;
     std::vector<std::unique_ptr<NoiseSource>> sources;
     for (int g = 0; g < numGroups; ++g)
     {
         const int step = (g * 5) % 49 - 24;
-        groups.push_back (kind.make (std::pow (2.0, step / 12.0)));
+        ratios.push_back (std::pow (2.0, step / 12.0));
         sources.push_back (std::make_unique<NoiseSource> (g + 1));
     }
 
+    std::vector<std::unique_ptr<Candidate>> groups;
+    std::unique_ptr<Bank> bank;
+    if (kind.makeBank)
+        bank = kind.makeBank (ratios);
+    else
+        for (const double ratio : ratios)
+            groups.push_back (kind.make (ratio));
+
     juce::AudioBuffer<float> out (2, blockSize);
     const int blocks = (int) (seconds * sampleRate / blockSize);
+    const auto renderBlock = [&]
+    {
+        if (bank != nullptr)
+            bank->render (sources, out);
+        else
+            for (int g = 0; g < numGroups; ++g)
+                groups[(size_t) g]->render (*sources[(size_t) g], out, blockSize);
+    };
 
-    for (int g = 0; g < numGroups; ++g) // warm up
-        groups[(size_t) g]->render (*sources[(size_t) g], out, blockSize);
+    renderBlock(); // warm up
 
     const double start = threadSeconds();
     for (int b = 0; b < blocks; ++b)
-        for (int g = 0; g < numGroups; ++g)
-            groups[(size_t) g]->render (*sources[(size_t) g], out, blockSize);
+        renderBlock();
     const double used = threadSeconds() - start;
 
     return 100.0 * used / ((double) blocks * blockSize / sampleRate);

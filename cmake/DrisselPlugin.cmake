@@ -32,6 +32,11 @@ include(cmake/DrisselResources.cmake)
 # Our own code is held to -Wall -Wextra; the JUCE module sources in the same target are not ours.
 set_source_files_properties(${DRISSEL_SOURCES} PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra")
 
+# The voices' window loops take square roots; nothing reads errno, and without it GCC
+# vectorises them (sqrtps) instead of calling sqrtf sample by sample.
+set_source_files_properties("${PROJECT_SOURCE_DIR}/Source/engine/DRPlayhead.cpp"
+    PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra;-fno-math-errno")
+
 target_include_directories(Drissel PUBLIC "${PROJECT_SOURCE_DIR}/Source")
 
 target_compile_definitions(Drissel

@@ -1,8 +1,18 @@
 #include "engine/DRBandLimitedResampler.h"
 
+#include <juce_dsp/juce_dsp.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+// Not on Windows, where GCC cannot keep the stack aligned for spilled 32-byte registers.
+#if (defined (__x86_64__) || defined (__i386__)) && defined (__GNUC__) && ! defined (_WIN32)
+#define DRISSEL_RESAMPLER_AVX2 1
+#include <immintrin.h>
+#else
+#define DRISSEL_RESAMPLER_AVX2 0
+#endif
 
 namespace
 {
@@ -10,100 +20,177 @@ namespace
 constexpr int minimumPreparedBlock = 256;
 constexpr double lowestTableRatio = 0.25;
 constexpr int lanes = 8;
+constexpr double fractionUnit = 4294967296.0; // 2^32: the walk counts input samples in 32.32 fixed point
 
-// One output sample of each channel: the taps interpolated between two neighbouring phases,
-// applied to the input. Eight independent sums per channel let the compiler keep them in
-// vector registers without reordering any addition.
-inline void interpolatedDotProducts (const float* __restrict phase0, const float* __restrict phase1, float weight,
-                                     const float* __restrict left, const float* __restrict right, int numTaps,
-                                     float& outLeft, float& outRight)
-{
-    float sumLeft[lanes] = {}, sumRight[lanes] = {};
-
-    for (int j = 0; j < numTaps; j += lanes)
-    {
-        for (int u = 0; u < lanes; ++u)
-        {
-            const float tap = phase0[j + u] + weight * (phase1[j + u] - phase0[j + u]);
-            sumLeft[u] += tap * left[j + u];
-            sumRight[u] += tap * right[j + u];
-        }
-    }
-
-    // Halving the lanes in a tree keeps the final sums in vector registers; adding them one by
-    // one would be a chain of dependent scalar additions longer than the loop above.
-    for (int width = lanes / 2; width > 0; width /= 2)
-    {
-        for (int u = 0; u < width; ++u)
-        {
-            sumLeft[u] += sumLeft[u + width];
-            sumRight[u] += sumRight[u + width];
-        }
-    }
-
-    outLeft = sumLeft[0];
-    outRight = sumRight[0];
-}
-
-// Where the next output falls: the first input sample under its kernel, and how far past it.
+// Where the next output falls: the first input sample under its kernel, and how far past it
+// (in 2^-32 samples). In fixed point the walk is exact, without branches, and the same however
+// the outputs are cut into blocks.
 struct Walk
 {
     int firstTap;
-    double fraction;
+    uint32_t fraction;
     int whole;
-    double step;
+    uint32_t step;
 
     void advance()
     {
-        fraction += step;
-        firstTap += whole;
-        if (fraction >= 1.0)
-        {
-            fraction -= 1.0;
-            ++firstTap;
-        }
+        const uint64_t sum = (uint64_t) fraction + step;
+        firstTap += whole + (int) (sum >> 32);
+        fraction = (uint32_t) sum;
+    }
+
+    // Where the output n steps further on falls.
+    int firstTapAfter (int n) const
+    {
+        const uint64_t travelled = (uint64_t) fraction + (uint64_t) n * step;
+        return firstTap + n * whole + (int) (travelled >> 32);
     }
 };
 
-inline void renderWithKernel (const DRResamplerKernel& kernel, int numPhases, const float* inLeft, const float* inRight,
-                              float* left, float* right, int numOutputs, Walk& walk)
+// Which two neighbouring phases the fraction falls between, and the weight of the second.
+struct PhasePick
+{
+    int shift; // 32 - log2 (number of phases)
+    float scale;
+
+    int phase (uint32_t fraction) const { return (int) (fraction >> shift); }
+    float weight (uint32_t fraction) const { return (float) (fraction & ((1u << shift) - 1u)) * scale; }
+};
+
+using Vector = juce::dsp::SIMDRegister<float>;
+
+inline Vector loadUnaligned (const float* source)
+{
+    Vector v;
+    std::memcpy (&v.value, source, sizeof (v.value));
+    return v;
+}
+
+// One output sample of each channel: the taps interpolated between two neighbouring phases,
+// applied to the input, a vector register's width of taps a step, both channels sharing each
+// interpolated tap.
+void renderPortable (const DRResamplerKernel& kernel, PhasePick pick, const float* inLeft, const float* inRight,
+                     float* left, float* right, int numOutputs, Walk& walk)
 {
     const int numTaps = kernel.numTaps;
 
     for (int k = 0; k < numOutputs; ++k)
     {
-        const double position = walk.fraction * (double) numPhases;
-        const int phase = (int) position;
-        const float weight = (float) (position - (double) phase);
-        const float* phase0 = kernel.phases + (size_t) phase * (size_t) numTaps;
+        const float* phase0 = kernel.phases + (size_t) pick.phase (walk.fraction) * (size_t) numTaps;
+        const float* phase1 = phase0 + numTaps;
+        const float* x0 = inLeft + walk.firstTap;
+        const float* x1 = inRight + walk.firstTap;
+        const auto w = Vector::expand (pick.weight (walk.fraction));
+        auto sumLeft = Vector::expand (0.0f), sumRight = Vector::expand (0.0f);
 
-        interpolatedDotProducts (phase0, phase0 + numTaps, weight, inLeft + walk.firstTap, inRight + walk.firstTap,
-                                 numTaps, left[k], right[k]);
+        for (int j = 0; j < numTaps; j += (int) Vector::size())
+        {
+            const auto a = loadUnaligned (phase0 + j);
+            const auto tap = a + (loadUnaligned (phase1 + j) - a) * w;
+            sumLeft += tap * loadUnaligned (x0 + j);
+            sumRight += tap * loadUnaligned (x1 + j);
+        }
+
+        left[k] = sumLeft.sum();
+        right[k] = sumRight.sum();
         walk.advance();
     }
 }
 
-using RenderFunction = void (*) (const DRResamplerKernel&, int, const float*, const float*, float*, float*, int, Walk&);
+using RenderFunction = void (*) (const DRResamplerKernel&, PhasePick, const float*, const float*, float*, float*, int, Walk&);
 
-void renderPortable (const DRResamplerKernel& kernel, int numPhases, const float* inLeft, const float* inRight,
-                     float* left, float* right, int numOutputs, Walk& walk)
+#if DRISSEL_RESAMPLER_AVX2
+#define DRISSEL_AVX2_FMA __attribute__ ((target ("avx2,fma")))
+
+// The same sums with AVX2 and fused multiply-adds, taken when the processor has them: eight taps
+// a step, the number of steps known at compile time so the loop unrolls, four outputs at a time
+// so their sums are folded together and stored as vectors.
+template <int blocks>
+DRISSEL_AVX2_FMA inline void sumsForOneOutput (const float* phases, PhasePick pick, const float* inLeft,
+                                               const float* inRight, const Walk& walk, __m256& sumLeft, __m256& sumRight)
 {
-    renderWithKernel (kernel, numPhases, inLeft, inRight, left, right, numOutputs, walk);
+    constexpr int numTaps = 8 * blocks;
+    const float* phase0 = phases + (size_t) pick.phase (walk.fraction) * (size_t) numTaps;
+    const float* x0 = inLeft + walk.firstTap;
+    const float* x1 = inRight + walk.firstTap;
+    const __m256 weight = _mm256_set1_ps (pick.weight (walk.fraction));
+    sumLeft = _mm256_setzero_ps();
+    sumRight = _mm256_setzero_ps();
+
+    for (int j = 0; j < numTaps; j += 8)
+    {
+        const __m256 a = _mm256_loadu_ps (phase0 + j);
+        const __m256 tap = _mm256_fmadd_ps (weight, _mm256_sub_ps (_mm256_loadu_ps (phase0 + numTaps + j), a), a);
+        sumLeft = _mm256_fmadd_ps (tap, _mm256_loadu_ps (x0 + j), sumLeft);
+        sumRight = _mm256_fmadd_ps (tap, _mm256_loadu_ps (x1 + j), sumRight);
+    }
 }
 
-// The same loop compiled for AVX2 with fused multiply-adds, taken when the processor has them.
-// Not on Windows, where GCC cannot keep the stack aligned for spilled 32-byte registers.
-#if (defined (__x86_64__) || defined (__i386__)) && defined (__GNUC__) && ! defined (_WIN32)
-__attribute__ ((target ("avx2,fma"))) void renderAvx2 (const DRResamplerKernel& kernel, int numPhases, const float* inLeft,
-                                                        const float* inRight, float* left, float* right, int numOutputs, Walk& walk)
+// [l r l' r'] from two outputs' eight partial sums per channel; an output alone is paired with
+// itself, so its sums are added in the same order either way.
+DRISSEL_AVX2_FMA inline __m128 foldPair (__m256 left0, __m256 right0, __m256 left1, __m256 right1)
 {
-    renderWithKernel (kernel, numPhases, inLeft, inRight, left, right, numOutputs, walk);
+    const __m256 quads = _mm256_hadd_ps (_mm256_hadd_ps (left0, right0), _mm256_hadd_ps (left1, right1));
+    return _mm_add_ps (_mm256_castps256_ps128 (quads), _mm256_extractf128_ps (quads, 1));
+}
+
+template <int blocks>
+DRISSEL_AVX2_FMA void renderAvx2 (const DRResamplerKernel& kernel, PhasePick pick, const float* inLeft,
+                                  const float* inRight, float* left, float* right, int numOutputs, Walk& walkToAdvance)
+{
+    // Copies the compiler can keep in registers, where the stores to the output might alias them.
+    const float* phases = kernel.phases;
+    Walk walk = walkToAdvance;
+    int k = 0;
+
+    for (; k + 4 <= numOutputs; k += 4)
+    {
+        __m256 l[4], r[4];
+
+        for (int o = 0; o < 4; ++o)
+        {
+            sumsForOneOutput<blocks> (phases, pick, inLeft, inRight, walk, l[o], r[o]);
+            walk.advance();
+        }
+
+        const __m128 first = foldPair (l[0], r[0], l[1], r[1]);
+        const __m128 second = foldPair (l[2], r[2], l[3], r[3]);
+        _mm_storeu_ps (left + k, _mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0)));
+        _mm_storeu_ps (right + k, _mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1)));
+    }
+
+    for (; k < numOutputs; ++k)
+    {
+        __m256 l, r;
+        sumsForOneOutput<blocks> (phases, pick, inLeft, inRight, walk, l, r);
+        const __m128 sums = foldPair (l, r, l, r);
+        left[k] = _mm_cvtss_f32 (sums);
+        right[k] = _mm_cvtss_f32 (_mm_shuffle_ps (sums, sums, 1));
+        walk.advance();
+    }
+
+    walkToAdvance = walk;
+}
+
+DRISSEL_AVX2_FMA void renderAnyAvx2 (const DRResamplerKernel& kernel, PhasePick pick, const float* inLeft,
+                                     const float* inRight, float* left, float* right, int numOutputs, Walk& walk)
+{
+    switch (kernel.numTaps)
+    {
+        case 8: return renderAvx2<1> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk);
+        case 16: return renderAvx2<2> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk);
+        case 24: return renderAvx2<3> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk);
+        case 32: return renderAvx2<4> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk);
+        case 40: return renderAvx2<5> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk);
+        case 48: return renderAvx2<6> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk);
+        default: return renderPortable (kernel, pick, inLeft, inRight, left, right, numOutputs, walk);
+    }
 }
 
 RenderFunction chooseRenderFunction()
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma") ? renderAvx2 : renderPortable;
+    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma") ? renderAnyAvx2 : renderPortable;
 }
 #else
 RenderFunction chooseRenderFunction()
@@ -131,9 +218,14 @@ void DRBandLimitedResampler::prepare (int maxOutputBlock, double maxRatio)
 void DRBandLimitedResampler::setRatio (double newRatio)
 {
     ratio = newRatio;
-    ratioWhole = (int) std::floor (newRatio);
-    ratioFraction = newRatio - (double) ratioWhole;
     kernel = &kernels.forRatio (newRatio);
+    oversampling = kernel->oversampling;
+    const double step = newRatio / (double) oversampling;
+    ratioWhole = (int) std::floor (step);
+    const double fractionSteps = std::round ((step - (double) ratioWhole) * fractionUnit);
+    if (fractionSteps >= fractionUnit)
+        ++ratioWhole;
+    stepFraction = fractionSteps >= fractionUnit ? 0u : (uint32_t) fractionSteps;
     flush();
 }
 
@@ -145,18 +237,14 @@ void DRBandLimitedResampler::flush()
     // A kernel's span of silence, less one: the first output needs one sample from the source.
     historyLength = std::min (kernel->numTaps - 1, history.getNumSamples());
     firstTap = 0;
-    fraction = 0.0;
+    fraction = 0;
     realInputEnd = 0;
 }
 
 int DRBandLimitedResampler::inputNeededFor (int numOutputs) const
 {
-    Walk walk { firstTap, fraction, ratioWhole, ratioFraction };
-
-    for (int k = 1; k < numOutputs; ++k)
-        walk.advance();
-
-    return std::max (0, walk.firstTap + kernel->numTaps - historyLength);
+    const Walk walk { firstTap, fraction, ratioWhole, stepFraction };
+    return std::max (0, walk.firstTapAfter (numOutputs - 1) + kernel->numTaps - historyLength);
 }
 
 void DRBandLimitedResampler::pull (juce::AudioSource* source, int count)
@@ -180,9 +268,10 @@ void DRBandLimitedResampler::pull (juce::AudioSource* source, int count)
 
 void DRBandLimitedResampler::renderOutputs (float* left, float* right, int numOutputs)
 {
-    Walk walk { firstTap, fraction, ratioWhole, ratioFraction };
-    renderOutputsFast (*kernel, kernels.getNumPhases(), history.getReadPointer (0), history.getReadPointer (1), left,
-                       right, numOutputs, walk);
+    Walk walk { firstTap, fraction, ratioWhole, stepFraction };
+    const int phaseBits = juce::roundToInt (std::log2 ((double) kernels.getNumPhases()));
+    const PhasePick pick { 32 - phaseBits, (float) (1.0 / (double) (1u << (32 - phaseBits))) };
+    renderOutputsFast (*kernel, pick, history.getReadPointer (0), history.getReadPointer (1), left, right, numOutputs, walk);
     firstTap = walk.firstTap;
     fraction = walk.fraction;
 }
@@ -214,13 +303,15 @@ void DRBandLimitedResampler::process (juce::AudioSource& source, juce::AudioBuff
     }
 
     // However long the block, every pull fits the history and the source's prepared block.
-    const int chunkLimit = std::max (1, (int) ((double) (maxPull - 2) / std::max (1.0, ratio)));
+    const double step = ratio / (double) oversampling;
+    const int chunkLimit = std::max (1, (int) ((double) (maxPull - 2) / std::max (1.0, step)));
+    const int numOutputs = numSamples * oversampling;
     float* left = out.getWritePointer (0, startSample);
     float* right = out.getWritePointer (1, startSample);
 
-    for (int done = 0; done < numSamples;)
+    for (int done = 0; done < numOutputs;)
     {
-        const int chunk = std::min (chunkLimit, numSamples - done);
+        const int chunk = std::min (chunkLimit, numOutputs - done);
         pull (&source, inputNeededFor (chunk));
         renderOutputs (left + done, right + done, chunk);
         discardConsumedInput();
@@ -256,6 +347,5 @@ double DRBandLimitedResampler::getLatencyInOutputSamples() const
 
 int DRBandLimitedResampler::maxDrainLength()
 {
-    const auto& kernels = DRResamplerKernels::get();
-    return (int) std::ceil ((double) kernels.forRatio (1.0).numTaps / lowestTableRatio) + 2;
+    return DRResamplerKernels::get().getMaxDrainLength (lowestTableRatio);
 }

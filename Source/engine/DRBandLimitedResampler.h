@@ -4,9 +4,13 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <cstdint>
+
 // Resamples a stereo source by a fixed ratio (input samples read per output sample) through a
-// polyphase windowed-sinc kernel: flat to 0.4 and at least 70 dB down from 0.55 of the lower of
-// the two rates, so transposing neither aliases nor leaves images.
+// polyphase windowed-sinc kernel. Pitching down, its output is final: flat to 0.4 and at least
+// 70 dB down from 0.55 of the input's rate, so no image is left. Pitching up, it renders at twice
+// the output rate (getOversampling() is 2), keeping only what would fold into the band away;
+// the output then goes through a DRHalfBandDecimator, which several resamplers can share.
 //
 // It pulls from its source exactly the input its outputs need, keeps the kernel's span of input
 // as history between calls, and never allocates after prepare. Its output is the same whatever
@@ -22,22 +26,27 @@ public:
     // Forgets the history and takes the kernel for the ratio.
     void setRatio (double newRatio);
     double getRatio() const { return ratio; }
+    // Samples it renders per sample of the output rate: 1, or 2 for ratios above 1.
+    int getOversampling() const { return oversampling; }
     void flush();
 
-    // Renders numSamples samples into channels 0 and 1 of out from startSample.
+    // Renders numSamples samples of the output rate, numSamples * getOversampling() samples at
+    // its own, into channels 0 and 1 of out from startSample.
     void process (juce::AudioSource& source, juce::AudioBuffer<float>& out, int startSample, int numSamples);
 
     // Renders what the history still holds, as if the source had gone silent, into left and
-    // right (at most maxSamples), flushes, and returns how many samples it wrote.
+    // right (at most maxSamples, at its own rate), flushes, and returns how many it wrote.
     int drain (float* left, float* right, int maxSamples);
 
     // The most input samples one call pulls from the source at once.
     int getMaxPull() const { return maxPull; }
 
-    // How many output samples an input sample takes to reach the middle of the kernel.
+    // How many output samples an input sample takes to reach the middle of the kernel (not
+    // counting a decimator's).
     double getLatencyInOutputSamples() const;
 
-    // The longest drain: the kernel's span at the lowest ratio that the pitch tables hold.
+    // The longest drain, at its own rate: a kernel's span at the lowest ratio that the pitch
+    // tables hold.
     static int maxDrainLength();
 
 private:
@@ -50,13 +59,14 @@ private:
     const DRResamplerKernels& kernels;
     const DRResamplerKernel* kernel = nullptr;
     double ratio = 1.0;
+    int oversampling = 1;
     int ratioWhole = 1;
-    double ratioFraction = 0.0;
+    uint32_t stepFraction = 0; // the rest of the step, in 2^-32 input samples
 
     juce::AudioBuffer<float> history;
     int historyLength = 0; // samples held
     int firstTap = 0;      // where the next output's taps start
-    double fraction = 0.0; // where between two input samples the next output falls
+    uint32_t fraction = 0; // where between two input samples the next output falls, in 2^-32
     int realInputEnd = 0;  // one past the last sample that came from the source
     int maxPull = 0;
 };

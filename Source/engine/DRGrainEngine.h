@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DRCaptureBuffer.h"
+#include "engine/DRFilterChain.h"
 #include "engine/DRPlayhead.h"
 #include "engine/DRResamplerManager.h"
 #include "engine/DRReverb.h"
@@ -73,8 +74,9 @@ public:
     float grainScale = 1.0f;
     float feedbackScale = 0.0f;
 
-    using Filter = juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<float>, juce::dsp::IIR::Coefficients<float>>;
-    Filter lowPass, highPass, cutThird, cutQuarter, cutFifth, cutTwoFifths;
+    // The grain sum's six filters in series: low-pass, high-pass, then the four narrow cuts at
+    // a third, a quarter, a fifth and two fifths of the sample rate.
+    DRFilterChain filters;
     DRReverb reverb;
     juce::dsp::DryWetMixer<float> spaceMixer;
     juce::dsp::DryWetMixer<float> outputMixer;

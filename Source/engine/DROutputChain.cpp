@@ -31,15 +31,13 @@ void DRGrainEngine::prepareOutputChain (const juce::dsp::ProcessSpec& spec)
 {
     const double fs = spec.sampleRate;
 
-    *lowPass.state = *Coefficients::makeLowPass (fs, lowPassCorner (fs));
-    *highPass.state = *Coefficients::makeHighPass (fs, 20.0f);
-    *cutThird.state = *Coefficients::makePeakFilter (fs, (float) (fs / 3.0), 128.0f, 0.5f);
-    *cutQuarter.state = *Coefficients::makePeakFilter (fs, (float) (fs * 0.25), 128.0f, 0.75f);
-    *cutFifth.state = *Coefficients::makePeakFilter (fs, (float) (fs / 5.0), 128.0f, 0.9f);
-    *cutTwoFifths.state = *Coefficients::makePeakFilter (fs, (float) (fs / 2.5), 128.0f, 0.9f);
-
-    for (auto* filter : { &lowPass, &highPass, &cutThird, &cutQuarter, &cutFifth, &cutTwoFifths })
-        filter->prepare (spec);
+    const auto lowPass = Coefficients::makeLowPass (fs, lowPassCorner (fs));
+    const auto highPass = Coefficients::makeHighPass (fs, 20.0f);
+    const auto cutThird = Coefficients::makePeakFilter (fs, (float) (fs / 3.0), 128.0f, 0.5f);
+    const auto cutQuarter = Coefficients::makePeakFilter (fs, (float) (fs * 0.25), 128.0f, 0.75f);
+    const auto cutFifth = Coefficients::makePeakFilter (fs, (float) (fs / 5.0), 128.0f, 0.9f);
+    const auto cutTwoFifths = Coefficients::makePeakFilter (fs, (float) (fs / 2.5), 128.0f, 0.9f);
+    filters.prepare ({ lowPass, highPass, cutThird, cutQuarter, cutFifth, cutTwoFifths });
 
     reverb.prepare (spec.sampleRate);
     juce::dsp::Reverb::Parameters settings;
@@ -135,12 +133,7 @@ void DRGrainEngine::runOutputChain (juce::AudioBuffer<float>& buffer)
     countSoundingGrains (n);
     resamplerManager.render (grainBuffer, n);
 
-    {
-        juce::dsp::AudioBlock<float> grains (grainBuffer);
-        juce::dsp::ProcessContextReplacing<float> context (grains);
-        for (auto* filter : { &lowPass, &highPass, &cutThird, &cutQuarter, &cutFifth, &cutTwoFifths })
-            filter->process (context);
-    }
+    filters.process (grainBuffer.getWritePointer (0), grainBuffer.getWritePointer (1), n);
 
     filteredBuffer.makeCopyOf (grainBuffer, true);
     scaleGrainSum (n);

@@ -8,6 +8,16 @@
 #include <cstring>
 #include <type_traits>
 
+// The voices' run loops also exist for AVX2 and FMA, taken when the processor has them. Not on
+// Windows: mingw cannot keep 32-byte spills aligned on the stack.
+#if (defined (__x86_64__) || defined (__i386__)) && defined (__GNUC__) && ! defined (_WIN32)
+ #define DRISSEL_VOICE_AVX2 1
+ #define DRISSEL_VOICE_INLINE inline __attribute__ ((always_inline))
+#else
+ #define DRISSEL_VOICE_AVX2 0
+ #define DRISSEL_VOICE_INLINE inline
+#endif
+
 namespace
 {
 // A ratio change smaller than this is inaudible and not worth moving the voice to another group.
@@ -56,8 +66,12 @@ namespace
 // Stretches are worked through in pieces of this length, whose gains fit on the stack.
 constexpr int pieceLength = 256;
 
+// The fades' step; exact, since their length is a power of two.
+constexpr float perFadeSample = 1.0f / (float) DRPlayhead::fadeLength;
+static_assert ((DRPlayhead::fadeLength & (DRPlayhead::fadeLength - 1)) == 0);
+
 template <typename Body>
-inline void forEachRead (int count, int index, int direction, Body&& body)
+DRISSEL_VOICE_INLINE void forEachRead (int count, int index, int direction, Body&& body)
 {
     if (direction > 0)
         for (int j = 0; j < count; ++j)
@@ -109,7 +123,7 @@ struct ReplacingSink
     }
 
     template <typename Gain>
-    void run (int k, const float* inLeft, const float* inRight, int index, int direction, int count, Gain gain)
+    DRISSEL_VOICE_INLINE void run (int k, const float* inLeft, const float* inRight, int index, int direction, int count, Gain gain)
     {
         float* outLeft = left + k;
         float* outRight = right + k;
@@ -141,7 +155,7 @@ struct MixingSink
     void silence (int, int) {}
 
     template <typename Gain>
-    void run (int k, const float* inLeft, const float* inRight, int index, int direction, int count, Gain gain)
+    DRISSEL_VOICE_INLINE void run (int k, const float* inLeft, const float* inRight, int index, int direction, int count, Gain gain)
     {
         float* outLeft = left + k;
         float* outRight = right + k;
@@ -178,22 +192,69 @@ struct GlidingPan
     const float* offset (int k) const { return values + k; }
 };
 
-// The four windows, each with its steady-middle gains for a run of samples.
+// The four windows, by the sample's distance from the start of its pass. The phase is that
+// distance times the reciprocal of the loop's length, worked out once per run: a division per
+// sample would cost more than the rest of the window. Each window also has a plain-arithmetic
+// form (inVector) for loops the compiler vectorises, valid from vectorFrom samples into the pass.
 struct Rectangle
 {
-    float operator() (float x) const { return x > 0.0f && x < 1.0f ? 1.0f : 0.0f; }
+    static constexpr int vectorFrom = 0;
+    explicit Rectangle (int) {}
+    float operator() (int fromStart) const { return fromStart > 0 ? 1.0f : 0.0f; }
+    float inVector (int fromStart) const { return (*this) (fromStart); }
 };
 
 struct LinearAttack
 {
-    float operator() (float x) const { return x > 0.0f && x < 1.0f ? x : 0.0f; }
+    static constexpr int vectorFrom = 0;
+    float perSample;
+    explicit LinearAttack (int loopLength) : perSample (1.0f / (float) loopLength) {}
+    float operator() (int fromStart) const { return (float) fromStart * perSample; }
+    float inVector (int fromStart) const { return (*this) (fromStart); }
 };
 
-struct TableWindow
+// The tabulated shapes in their closed forms, read at the table's own scale.
+struct SmoothedTriangle
 {
-    const float* table;
-    float operator() (float x) const { return DRWindow::fromTable (table, x); }
+    static constexpr int vectorFrom = 0;
+    float perSample;
+    explicit SmoothedTriangle (int loopLength) : perSample ((float) (DRWindow::tableScale / (double) loopLength)) {}
+    float operator() (int fromStart) const { return DRWindow::smoothedTriangleAt ((float) fromStart * perSample); }
+    float inVector (int fromStart) const { return (*this) (fromStart); }
 };
+
+struct NoAttackExpDecay
+{
+    float perSample;
+    const float* table = DRWindow::table (1);
+    int vectorFrom;
+
+    explicit NoAttackExpDecay (int loopLength)
+        : perSample ((float) (DRWindow::tableScale / (double) loopLength)),
+          vectorFrom ((int) std::ceil (DRWindow::expDecayClosedFrom * (double) loopLength / DRWindow::tableScale) + 1)
+    {
+    }
+
+    float operator() (int fromStart) const
+    {
+        const float t = (float) fromStart * perSample;
+        return t < DRWindow::expDecayClosedFrom ? DRWindow::tableAt (table, t) : DRWindow::noAttackExpDecayAt (t);
+    }
+
+    float inVector (int fromStart) const { return DRWindow::noAttackExpDecayAt ((float) fromStart * perSample); }
+};
+
+// Works out window values for a piece of a run, in a vectorised loop where the window allows.
+template <typename Window, typename Body>
+DRISSEL_VOICE_INLINE void forEachWindowed (const Window& window, int count, int fromStart, int direction, Body&& body)
+{
+    const int lowest = direction > 0 ? fromStart : fromStart - count + 1;
+
+    if (lowest >= window.vectorFrom)
+        forEachRead (count, fromStart, direction, [&] (int j, int from) { body (j, from, window.inVector (from)); });
+    else
+        forEachRead (count, fromStart, direction, [&] (int j, int from) { body (j, from, window (from)); });
+}
 } // namespace
 
 void DRPlayhead::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
@@ -270,14 +331,26 @@ void DRPlayhead::renderTail (const juce::AudioSourceChannelInfo& info)
     renderTailInto (sink, info.numSamples);
 }
 
-// One stretch of a pass in which nothing changes but the position: no loop boundary, no wrap
-// of the capture. Every playing grain runs through it for every sample, so while the gate
+// Every playing grain runs through a stretch of its pass for every sample, so while the gate
 // stands still the gains are worked out a piece at a time in loops the compiler vectorises,
 // and only a gliding gate or a pass's silenced last sample take the sample-by-sample path.
-template <typename Sink, typename Window>
-void DRPlayhead::renderRun (Sink& sink, int base, const float* inLeft, const float* inRight, int index, int count,
-                            bool silentLastSample, const Window& window)
+namespace
 {
+// The body of DRPlayhead::renderRun, compiled once for the baseline instruction set and, where
+// the processor has them, once more for AVX2 and FMA: eight samples a step instead of four, and
+// the peak scan's integer maximum in one instruction instead of four.
+template <typename Sink, typename Window>
+DRISSEL_VOICE_INLINE void renderRunOf (DRPlayhead& voice, Sink& sink, int base, const float* inLeft, const float* inRight,
+                                       int index, int count, bool silentLastSample, const Window& window)
+{
+    constexpr int fadeLength = DRPlayhead::fadeLength;
+    const int loopStart = voice.loopStart;
+    const int loopLength = voice.loopLength;
+    const int direction = voice.direction;
+    int& position = voice.position;
+    int& fadeIn = voice.fadeIn;
+    auto& gate = voice.gate;
+
     const int loopEnd = loopStart + loopLength;
     const int steadyFrom = loopStart + fadeLength;
     const int steadyTo = loopEnd - fadeLength;
@@ -317,10 +390,8 @@ void DRPlayhead::renderRun (Sink& sink, int base, const float* inLeft, const flo
                     {
                         const int piece = juce::jmin (pieceLength, length - done);
 
-                        forEachRead (piece, position + direction * done - loopStart, direction, [&] (int j, int fromStart)
-                        {
-                            gains[j] = window ((float) fromStart / (float) loopLength) * level;
-                        });
+                        forEachWindowed (window, piece, position + direction * done - loopStart, direction,
+                                         [&] (int j, int, float w) { gains[j] = w * level; });
 
                         sink.run (base + k + done, inLeft, inRight, index + direction * done, direction, piece, gains);
                     }
@@ -347,14 +418,17 @@ void DRPlayhead::renderRun (Sink& sink, int base, const float* inLeft, const flo
                 const int piece = juce::jmin (pieceLength, length - done);
                 const int fadeInAtPiece = fadeIn - done;
 
-                forEachRead (piece, position + direction * done - loopStart, direction, [&] (int j, int fromStart)
+                forEachWindowed (window, piece, position + direction * done - loopStart, direction,
+                                 [&] (int j, int fromStart, float w)
                 {
                     const int toEnd = loopLength - fromStart;
                     const int fadeInLeft = fadeInAtPiece - j;
-                    const float startFade = fromStart < fadeLength ? (float) fromStart / (float) fadeLength : 1.0f;
-                    const float endFade = toEnd < fadeLength ? (float) toEnd / (float) fadeLength : 1.0f;
-                    const float grainFade = fadeInLeft > 0 ? 1.0f - (float) fadeInLeft / (float) fadeLength : 1.0f;
-                    gains[j] = window ((float) fromStart / (float) loopLength) * startFade * endFade * grainFade * level;
+                    // Limits in place of conditions, and a power-of-two scale in place of a
+                    // division: the same values to the bit, in a loop that vectorises.
+                    const float startFade = (float) std::min (fromStart, fadeLength) * perFadeSample;
+                    const float endFade = (float) std::min (toEnd, fadeLength) * perFadeSample;
+                    const float grainFade = 1.0f - (float) std::max (fadeInLeft, 0) * perFadeSample;
+                    gains[j] = w * startFade * endFade * grainFade * level;
                 });
 
                 sink.run (base + k + done, inLeft, inRight, index + direction * done, direction, piece, gains);
@@ -367,7 +441,7 @@ void DRPlayhead::renderRun (Sink& sink, int base, const float* inLeft, const flo
 
         const int fromStart = position - loopStart;
         const int toEnd = loopEnd - position;
-        float w = window ((float) fromStart / (float) loopLength);
+        float w = window (fromStart);
 
         // Short linear fades at both ends of every pass, so that the jump from the loop's end
         // back to its start never clicks, whatever the window.
@@ -394,6 +468,41 @@ void DRPlayhead::renderRun (Sink& sink, int base, const float* inLeft, const flo
         position += direction;
         ++k;
     }
+}
+
+
+#if DRISSEL_VOICE_AVX2
+template <typename Sink, typename Window>
+__attribute__ ((target ("avx2,fma"), flatten)) void renderRunAvx2 (DRPlayhead& voice, Sink& sink, int base, const float* inLeft,
+                                                          const float* inRight, int index, int count, bool silentLastSample,
+                                                          const Window& window)
+{
+    renderRunOf (voice, sink, base, inLeft, inRight, index, count, silentLastSample, window);
+}
+
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+    return has;
+}
+#endif
+} // namespace
+
+// One stretch of a pass in which nothing changes but the position: no loop boundary, no wrap
+// of the capture.
+template <typename Sink, typename Window>
+void DRPlayhead::renderRun (Sink& sink, int base, const float* inLeft, const float* inRight, int index, int count,
+                            bool silentLastSample, const Window& window)
+{
+#if DRISSEL_VOICE_AVX2
+    if (hasAvx2())
+    {
+        renderRunAvx2 (*this, sink, base, inLeft, inRight, index, count, silentLastSample, window);
+        return;
+    }
+#endif
+
+    renderRunOf (*this, sink, base, inLeft, inRight, index, count, silentLastSample, window);
 }
 
 template <typename Sink>
@@ -427,11 +536,13 @@ void DRPlayhead::renderInto (Sink& sink, int numSamples)
         const bool silentLast = endsPass && regroupsAtPassEnd;
 
         if (shape == 0)
-            renderRun (sink, k, inLeft, inRight, index, count, silentLast, Rectangle {});
+            renderRun (sink, k, inLeft, inRight, index, count, silentLast, Rectangle { loopLength });
         else if (shape == 3)
-            renderRun (sink, k, inLeft, inRight, index, count, silentLast, LinearAttack {});
+            renderRun (sink, k, inLeft, inRight, index, count, silentLast, LinearAttack { loopLength });
+        else if (shape == 1)
+            renderRun (sink, k, inLeft, inRight, index, count, silentLast, NoAttackExpDecay { loopLength });
         else
-            renderRun (sink, k, inLeft, inRight, index, count, silentLast, TableWindow { DRWindow::table (shape == 1 ? 1 : 2) });
+            renderRun (sink, k, inLeft, inRight, index, count, silentLast, SmoothedTriangle { loopLength });
 
         k += count;
 

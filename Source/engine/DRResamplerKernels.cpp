@@ -17,58 +17,65 @@ double stretchOfStep (int step)
 {
     return std::pow (2.0, (double) step / DRResamplerKernels::stepsPerOctave);
 }
+
+// Fills numPhases + 1 rows of a kernel whose cut-off (cycles per input sample) and span
+// (input samples) are given.
+void fillPhases (float* rows, int numTaps, int numPhases, double cutoff, double kaiserBeta)
+{
+    const int halfSpan = numTaps / 2;
+    std::vector<double> taps ((size_t) numTaps);
+
+    for (int p = 0; p <= numPhases; ++p)
+    {
+        float* row = rows + (size_t) p * (size_t) numTaps;
+        const double fraction = (double) p / (double) numPhases;
+        double sum = 0.0;
+
+        for (int j = 0; j < numTaps; ++j)
+        {
+            const double x = (double) (j - (halfSpan - 1)) - fraction;
+            const double window = DRKaiserSinc::window (x / (double) halfSpan, kaiserBeta);
+            taps[(size_t) j] = 2.0 * cutoff * DRKaiserSinc::sinc (2.0 * cutoff * x) * window;
+            sum += taps[(size_t) j];
+        }
+
+        // Every phase passes DC at exactly unity, so a constant stays constant.
+        for (int j = 0; j < numTaps; ++j)
+            row[j] = (float) (taps[(size_t) j] / sum);
+    }
+}
 } // namespace
 
 DRResamplerKernels::DRResamplerKernels (Design d) : design (d)
 {
     const int numSteps = stepsPerOctave * octavesUp + 1;
-    std::vector<int> halfSpans, offsets;
+    std::vector<size_t> offsets;
     size_t total = 0;
-
-    for (int step = 0; step < numSteps; ++step)
-    {
-        const double stretch = stretchOfStep (step);
-        const int halfSpan = roundUpToMultiple ((int) std::ceil (design.halfSpanPerUnit * stretch), tapMultiple / 2);
-        halfSpans.push_back (halfSpan);
-        offsets.push_back ((int) total);
-        total += (size_t) (2 * halfSpan) * (size_t) (design.numPhases + 1);
-    }
-
-    storage.assign (total, 0.0f);
     kernels.resize ((size_t) numSteps);
 
     for (int step = 0; step < numSteps; ++step)
     {
         auto& kernel = kernels[(size_t) step];
+        const auto& shape = step == 0 ? design.down : design.up;
         kernel.stretch = stretchOfStep (step);
-        kernel.halfSpan = halfSpans[(size_t) step];
+        kernel.oversampling = step == 0 ? 1 : 2;
+        kernel.halfSpan = roundUpToMultiple ((int) std::ceil (shape.halfSpanPerUnit * kernel.stretch), tapMultiple / 2);
         kernel.numTaps = 2 * kernel.halfSpan;
+        offsets.push_back (total);
+        total += (size_t) kernel.numTaps * (size_t) (design.numPhases + 1);
+    }
+
+    storage.assign (total, 0.0f);
+
+    for (int step = 0; step < numSteps; ++step)
+    {
+        auto& kernel = kernels[(size_t) step];
+        const auto& shape = step == 0 ? design.down : design.up;
         kernel.phases = storage.data() + offsets[(size_t) step];
 
-        // In input samples: the cut-off falls with the stretch, the window widens to the span.
-        const double cutoff = design.cutoff / kernel.stretch;
-        const double span = (double) kernel.halfSpan;
-
-        std::vector<double> taps ((size_t) kernel.numTaps);
-
-        for (int p = 0; p <= design.numPhases; ++p)
-        {
-            float* row = storage.data() + offsets[(size_t) step] + (size_t) p * (size_t) kernel.numTaps;
-            const double fraction = (double) p / (double) design.numPhases;
-            double sum = 0.0;
-
-            for (int j = 0; j < kernel.numTaps; ++j)
-            {
-                const double x = (double) (j - (kernel.halfSpan - 1)) - fraction;
-                const double window = DRKaiserSinc::window (x / span, design.kaiserBeta);
-                taps[(size_t) j] = 2.0 * cutoff * DRKaiserSinc::sinc (2.0 * cutoff * x) * window;
-                sum += taps[(size_t) j];
-            }
-
-            // Every phase passes DC at exactly unity, so a constant stays constant.
-            for (int j = 0; j < kernel.numTaps; ++j)
-                row[j] = (float) (taps[(size_t) j] / sum);
-        }
+        // In input samples the cut-off falls with the stretch, while the span grows with it.
+        fillPhases (storage.data() + offsets[(size_t) step], kernel.numTaps, design.numPhases,
+                    shape.cutoff / kernel.stretch, shape.kaiserBeta);
     }
 }
 
@@ -85,11 +92,23 @@ const DRResamplerKernel& DRResamplerKernels::forRatio (double ratio) const
 
     // The step at or above the ratio; float ratios of the pitch tables land on their own.
     const double steps = std::ceil (stepsPerOctave * std::log2 (ratio) - 1.0e-4);
-    const int step = (int) std::clamp (steps, 0.0, (double) (kernels.size() - 1));
+    const int step = (int) std::clamp (steps, 1.0, (double) (kernels.size() - 1));
     return kernels[(size_t) step];
 }
 
 int DRResamplerKernels::getMaxNumTaps() const
 {
-    return kernels.back().numTaps;
+    int most = 0;
+    for (const auto& kernel : kernels)
+        most = std::max (most, kernel.numTaps);
+    return most;
+}
+
+int DRResamplerKernels::getMaxDrainLength (double lowestRatio) const
+{
+    // A kernel's span of input, walked at the fewest input samples per output sample.
+    double most = (double) kernels.front().numTaps / lowestRatio;
+    for (size_t step = 1; step < kernels.size(); ++step)
+        most = std::max (most, (double) kernels[step].numTaps * kernels[step].oversampling / kernels[step].stretch);
+    return (int) std::ceil (most) + 2;
 }

@@ -5,12 +5,17 @@
 
 // Polyphase Kaiser-windowed sinc kernels for the resampling groups.
 //
-// A group that reads r input samples per output sample needs a low-pass at the lower of the two
-// rates: the input's for r <= 1 (to remove the images of pitching down), the output's for r > 1
-// (to remove what would alias when pitching up). One kernel serves every ratio up to 1; above 1
-// the kernel is stretched by the ratio, so there is one per quarter tone up to two octaves (the
-// semitones of the pitch tables fall on their own), and a ratio in between takes the next one up:
-// a cut-off at most 3 % lower, never aliasing.
+// Pitching down (ratio r <= 1), a group interpolates straight to the output rate through one
+// sharp kernel at the input's rate: flat to 0.4 of it and at least 70 dB down from 0.55, so
+// that no image of the input is heard.
+//
+// Pitching up (r > 1), a group renders at twice the output rate, through a short kernel that
+// only keeps what would fold into the output band away (flat to 0.4 of the output rate, down
+// from 1.45 of it); the groups' sum then goes through one shared half-band decimator that does
+// the sharp part once for all of them. A sharp kernel at the input's rate would need 32 r taps
+// per output sample; the short one needs about 5 r per sample at twice the rate. Those kernels
+// are stretched by the ratio, one per semitone up to two octaves, and a ratio in between takes
+// the next one up (a cut-off at most 6 % lower, still far from the band).
 // All kernels are built up front, so setting a group's ratio on the audio thread only picks one.
 struct DRResamplerKernel
 {
@@ -19,19 +24,27 @@ struct DRResamplerKernel
     int numTaps = 0; // 2 * halfSpan, a multiple of 8
     // numPhases + 1 rows of numTaps taps: row p is the kernel for the fraction p / numPhases.
     const float* phases = nullptr;
-    double stretch = 1.0; // max (1, ratio) it was designed for
+    double stretch = 1.0;  // max (1, ratio) it was designed for
+    int oversampling = 1;  // output samples it renders per sample of the output rate
 };
 
 class DRResamplerKernels
 {
 public:
-    // The filter's shape, in units of the lower of the input and output rates.
+    // A kernel's shape: -6 dB point and half-length in units of the rate it is designed against
+    // (the input's for ratios up to 1, the output's above), and its Kaiser window.
+    struct Shape
+    {
+        double cutoff;
+        double halfSpanPerUnit;
+        double kaiserBeta;
+    };
+
     struct Design
     {
-        double cutoff = 0.467;       // -6 dB point, cycles per sample
-        double halfSpanPerUnit = 16; // kernel half-length in samples, before rounding up
-        double kaiserBeta = 8.1;
-        int numPhases = 32;
+        Shape down { 0.467, 16.0, 8.1 };
+        Shape up { 0.925, 2.6, 8.0 };
+        int numPhases = 64;
     };
 
     explicit DRResamplerKernels (Design design);
@@ -42,10 +55,12 @@ public:
     const DRResamplerKernel& forRatio (double ratio) const;
     int getNumPhases() const { return design.numPhases; }
     int getMaxNumTaps() const;
+    // The most output samples a group's history can still make after its source stops.
+    int getMaxDrainLength (double lowestRatio) const;
     size_t getSizeInBytes() const { return storage.size() * sizeof (float); }
     const Design& getDesign() const { return design; }
 
-    static constexpr int stepsPerOctave = 24;
+    static constexpr int stepsPerOctave = 12;
     static constexpr int octavesUp = 2;
 
 private:

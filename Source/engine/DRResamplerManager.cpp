@@ -79,13 +79,16 @@ void DRResamplerManager::prepare (double sampleRate, int blockSize)
         group->prepareToPlay (group->resampler.getMaxPull(), sampleRate);
     }
 
-    mixBuffer.setSize (2, juce::jmax (1, blockSize), false, false, true);
+    // Room for a block at twice the rate, for the groups that pitch up.
+    mixBuffer.setSize (2, 2 * juce::jmax (1, blockSize), false, false, true);
+    oversampledSum.setSize (2, 2 * juce::jmax (1, blockSize), false, false, true);
+    decimator.prepare (juce::jmax (1, blockSize));
+    decimatorMemory = 0;
 
     const int tailLength = DRBandLimitedResampler::maxDrainLength();
-    releasedTails.setSize (2, tailLength, false, false, true);
+    releasedTails.prepare (tailLength);
+    releasedOversampledTails.prepare (tailLength);
     drainScratch.setSize (2, tailLength, false, false, true);
-    releasedTails.clear();
-    releasedTailLength = 0;
 }
 
 bool DRResamplerManager::addVoice (DRPlayhead* voice, float ratio)
@@ -146,6 +149,43 @@ void DRResamplerManager::releaseEmptyMixers()
     }
 }
 
+void DRResamplerManager::ReleasedTails::prepare (int maxLength)
+{
+    samples.setSize (2, maxLength, false, false, true);
+    samples.clear();
+    length = 0;
+}
+
+void DRResamplerManager::ReleasedTails::add (const juce::AudioBuffer<float>& tail, int tailLength)
+{
+    for (int channel = 0; channel < 2; ++channel)
+        juce::FloatVectorOperations::add (samples.getWritePointer (channel), tail.getReadPointer (channel), tailLength);
+
+    length = juce::jmax (length, tailLength);
+}
+
+bool DRResamplerManager::ReleasedTails::playOnto (juce::AudioBuffer<float>& destination, int startSample, int numSamples)
+{
+    const int count = juce::jmin (numSamples, length);
+
+    if (count <= 0)
+        return false;
+
+    const int rest = length - count;
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        destination.addFrom (channel, startSample, samples, channel, 0, count);
+
+        float* tail = samples.getWritePointer (channel);
+        std::memmove (tail, tail + count, sizeof (float) * (size_t) rest);
+        juce::FloatVectorOperations::clear (tail + rest, count);
+    }
+
+    length = rest;
+    return true;
+}
+
 void DRResamplerManager::releaseGroup (ResamplingMixer& group)
 {
     group.voices.clear();
@@ -155,52 +195,55 @@ void DRResamplerManager::releaseGroup (ResamplingMixer& group)
     const int written = group.resampler.drain (drainScratch.getWritePointer (0), drainScratch.getWritePointer (1),
                                                drainScratch.getNumSamples());
 
-    for (int channel = 0; channel < 2; ++channel)
-        juce::FloatVectorOperations::add (releasedTails.getWritePointer (channel), drainScratch.getReadPointer (channel), written);
-
-    releasedTailLength = juce::jmax (releasedTailLength, written);
+    (group.resampler.getOversampling() == 1 ? releasedTails : releasedOversampledTails).add (drainScratch, written);
 }
 
-void DRResamplerManager::addReleasedTails (juce::AudioBuffer<float>& grainBuffer, int numSamples)
+void DRResamplerManager::renderPart (juce::AudioBuffer<float>& grainBuffer, int start, int numSamples)
 {
-    const int count = juce::jmin (numSamples, releasedTailLength);
+    oversampledSum.setNotClear();
+    oversampledSum.clear (0, 2 * numSamples);
+    bool anyOversampled = releasedOversampledTails.playOnto (oversampledSum, 0, 2 * numSamples);
 
-    if (count <= 0)
-        return;
-
-    const int rest = releasedTailLength - count;
-
-    for (int channel = 0; channel < 2; ++channel)
+    for (auto& group : activeMixers)
     {
-        grainBuffer.addFrom (channel, 0, releasedTails, channel, 0, count);
+        group->resampler.process (*group, mixBuffer, 0, numSamples);
 
-        float* tail = releasedTails.getWritePointer (channel);
-        std::memmove (tail, tail + count, sizeof (float) * (size_t) rest);
-        juce::FloatVectorOperations::clear (tail + rest, count);
+        // addFrom copies instead of adding while the grain buffer is still marked clear.
+        if (group->resampler.getOversampling() == 1)
+        {
+            for (int channel = 0; channel < 2; ++channel)
+                grainBuffer.addFrom (channel, start, mixBuffer, channel, 0, numSamples);
+        }
+        else
+        {
+            for (int channel = 0; channel < 2; ++channel)
+                oversampledSum.addFrom (channel, 0, mixBuffer, channel, 0, 2 * numSamples);
+            anyOversampled = true;
+        }
     }
 
-    releasedTailLength = rest;
+    // Once the last group pitching up is gone, the decimator still plays out what it holds.
+    if (anyOversampled)
+        decimatorMemory = decimator.getMemoryLength();
+    else if (decimatorMemory <= 0)
+        return;
+    else
+        decimatorMemory -= numSamples;
+
+    decimator.process (oversampledSum.getArrayOfReadPointers(), mixBuffer.getArrayOfWritePointers(), numSamples);
+
+    for (int channel = 0; channel < 2; ++channel)
+        grainBuffer.addFrom (channel, start, mixBuffer, channel, 0, numSamples);
 }
 
 void DRResamplerManager::render (juce::AudioBuffer<float>& grainBuffer, int numSamples)
 {
-    addReleasedTails (grainBuffer, numSamples);
+    releasedTails.playOnto (grainBuffer, 0, numSamples);
 
-    // The mix buffer keeps its prepared size; a longer block than prepared is rendered in parts
-    // rather than growing it on the audio thread.
-    const int partLimit = mixBuffer.getNumSamples();
+    // The buffers keep their prepared size; a longer block than prepared is rendered in parts
+    // rather than growing them on the audio thread.
+    const int partLimit = mixBuffer.getNumSamples() / 2;
 
     for (int start = 0; start < numSamples; start += partLimit)
-    {
-        const int part = juce::jmin (partLimit, numSamples - start);
-
-        for (auto& group : activeMixers)
-        {
-            group->resampler.process (*group, mixBuffer, 0, part);
-
-            // addFrom copies instead of adding while the grain buffer is still marked clear.
-            for (int channel = 0; channel < 2; ++channel)
-                grainBuffer.addFrom (channel, start, mixBuffer, channel, 0, part);
-        }
-    }
+        renderPart (grainBuffer, start, juce::jmin (partLimit, numSamples - start));
 }

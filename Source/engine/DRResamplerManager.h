@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DRBandLimitedResampler.h"
+#include "engine/DRHalfBandDecimator.h"
 #include "engine/DRVoiceMixer.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -56,12 +57,30 @@ public:
     juce::AudioBuffer<float> mixBuffer;
 
 private:
-    void releaseGroup (ResamplingMixer& group);
-    void addReleasedTails (juce::AudioBuffer<float>& grainBuffer, int numSamples);
-
     // A group that loses its last voice still holds the kernel's latency worth of its sound;
-    // it is rendered here when the group is released and played over the next blocks, so that
-    // the end of the last grain is heard rather than cut.
-    juce::AudioBuffer<float> releasedTails, drainScratch;
-    int releasedTailLength = 0;
+    // it is rendered when the group is released and played over the next blocks, so that the
+    // end of the last grain is heard rather than cut.
+    struct ReleasedTails
+    {
+        void prepare (int maxLength);
+        void add (const juce::AudioBuffer<float>& tail, int length);
+        // Adds the next numSamples of what is queued onto destination from startSample, and
+        // returns whether there was anything.
+        bool playOnto (juce::AudioBuffer<float>& destination, int startSample, int numSamples);
+
+        juce::AudioBuffer<float> samples;
+        int length = 0;
+    };
+
+    void releaseGroup (ResamplingMixer& group);
+    void renderPart (juce::AudioBuffer<float>& grainBuffer, int start, int numSamples);
+
+    ReleasedTails releasedTails;            // at the output rate
+    ReleasedTails releasedOversampledTails; // at twice the output rate, before the decimator
+    juce::AudioBuffer<float> drainScratch;
+
+    // Groups pitching up add up at twice the rate, and are brought down together.
+    juce::AudioBuffer<float> oversampledSum;
+    DRHalfBandDecimator decimator;
+    int decimatorMemory = 0; // output samples until what went into the decimator has left it
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 // The four grain windows, by "Shape" index: 0 rectangle, 1 no attack with exponential decay,
 // 2 smoothed triangle, 3 linear attack with no decay. x is the phase within one loop pass;
 // the window is 0 outside the open interval (0, 1). Shapes 1 and 2 come from tables built once.
@@ -16,11 +18,53 @@ const float* table (int shape);
 
 // The table look-up of windowValue, for callers that evaluate it per sample with the table at
 // hand. x must lie in [0, 1].
-inline float fromTable (const float* table, float x)
+inline float tableAt (const float* table, float t)
 {
-    const float t = x * tableScale;
     const int i = (int) t;
     const float a = table[i];
     return a + (table[i + 1] - a) * (t - (float) i);
+}
+
+inline float fromTable (const float* table, float x)
+{
+    return tableAt (table, x * tableScale);
+}
+
+// The two tabulated shapes in closed form, at the point t = x * tableScale the table is read
+// at, agreeing with the table within float rounding (a few 1e-7). Plain arithmetic with no
+// look-up, so that loops over a run of samples vectorise (a table read per sample is a gather,
+// which SSE2 does not have). The table holds w(i / tableSteps) at entry i, so the curve between
+// entries is w(t / tableSteps).
+//
+// Near its start the exponential decay bends too sharply for the table's straight pieces to
+// follow within float rounding, so there (t below expDecayClosedFrom) only the table gives its
+// values; the closed form is for t from there on.
+constexpr float expDecayClosedFrom = 256.0f;
+
+inline float noAttackExpDecayAt (float t)
+{
+    // 1 - log2 (1 + v) with log (1 + v) = 2 atanh (z), z = v / (2 + v) <= 1/3: seven odd terms
+    // of the series leave less than 2e-8.
+    const float v = std::sqrt (t * (1.0f / (float) tableSteps));
+    const float z = v / (2.0f + v);
+    const float z2 = z * z;
+    const float series = z * (1.0f + z2 * (1.0f / 3.0f + z2 * (1.0f / 5.0f + z2 * (1.0f / 7.0f + z2 * (1.0f / 9.0f
+                                  + z2 * (1.0f / 11.0f + z2 * (1.0f / 13.0f)))))));
+    return 1.0f - 2.8853900817779268f * series;
+}
+
+// The smoothed triangle over the whole range: even in the table's first interval, a straight
+// line from 0 to about 2.7e-6, the curve stays within 4e-7 of it.
+inline float smoothedTriangleAt (float t)
+{
+    // sin (pi x)^1.5 = c sqrt (c), c = cos (pi u), u = x - 1/2, |u| <= 1/2: seven terms of
+    // cos's series in u^2 leave less than 1e-8.
+    const float u = t * (1.0f / (float) tableSteps) - 0.5f;
+    const float s = u * u;
+    const float c = 1.0f + s * (-4.934802200544679f + s * (4.058712126416768f + s * (-1.3352627688545893f
+                  + s * (0.23533063035889312f + s * (-0.02580689139001405f + s * 0.001929574309403922f)))));
+    // At the very ends c rounds to within 1e-7 of 0, either side: its magnitude keeps the root real.
+    const float magnitude = std::abs (c);
+    return magnitude * std::sqrt (magnitude);
 }
 } // namespace DRWindow

@@ -16,9 +16,7 @@ constexpr int settleSamples = 1024;
 std::vector<float> resampleSine (double ratio, double inputFrequency, int channel)
 {
     SineSource source (inputFrequency);
-    DRBandLimitedResampler resampler;
-    resampler.prepare (512, 4.0);
-    resampler.setRatio (ratio);
+    LoneGroupResampler resampler (ratio, 512);
 
     const int total = settleSamples + fftSize;
     juce::AudioBuffer<float> out (2, total);
@@ -120,7 +118,8 @@ TEST (BandLimitedResampler, ReadsTheRatioTimesTheOutputFromItsSource)
         resampler.prepare (512, 4.0);
         resampler.setRatio (ratio);
 
-        juce::AudioBuffer<float> out (2, 512);
+        // Pitching up, it renders at twice the rate for a decimator.
+        juce::AudioBuffer<float> out (2, 2 * 512);
         for (int block = 0; block < 100; ++block)
             resampler.process (source, out, 0, 512);
 

@@ -86,3 +86,33 @@ double decibels (double gain)
     return 20.0 * std::log10 (std::max (gain, 1.0e-12));
 }
 } // namespace toneAnalysis
+
+toneAnalysis::LoneGroupResampler::LoneGroupResampler (double ratio, int maxBlockToUse)
+    : oversampled (2, 2 * maxBlockToUse), maxBlock (maxBlockToUse)
+{
+    resampler.prepare (maxBlock, 4.0);
+    resampler.setRatio (ratio);
+    decimator.prepare (maxBlock);
+}
+
+void toneAnalysis::LoneGroupResampler::process (juce::AudioSource& source, juce::AudioBuffer<float>& out,
+                                                int startSample, int numSamples)
+{
+    for (int done = 0; done < numSamples;)
+    {
+        const int part = juce::jmin (maxBlock, numSamples - done);
+
+        if (resampler.getOversampling() == 1)
+        {
+            resampler.process (source, out, startSample + done, part);
+        }
+        else
+        {
+            resampler.process (source, oversampled, 0, part);
+            float* destination[] = { out.getWritePointer (0, startSample + done), out.getWritePointer (1, startSample + done) };
+            decimator.process (oversampled.getArrayOfReadPointers(), destination, part);
+        }
+
+        done += part;
+    }
+}

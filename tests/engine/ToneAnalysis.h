@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/DRBandLimitedResampler.h"
+#include "engine/DRHalfBandDecimator.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <vector>
@@ -32,4 +35,21 @@ double amplitudeAt (const std::vector<float>& signal, double frequency);
 double strongestOtherAmplitude (const std::vector<float>& signal, double frequency);
 
 double decibels (double gain);
+
+// One group's resampler with a decimator of its own, where the engine shares one between the
+// groups pitching up: what a lone group sounds like at the output rate.
+class LoneGroupResampler
+{
+public:
+    LoneGroupResampler (double ratio, int maxBlock);
+
+    void process (juce::AudioSource& source, juce::AudioBuffer<float>& out, int startSample, int numSamples);
+
+    DRBandLimitedResampler resampler;
+    DRHalfBandDecimator decimator;
+
+private:
+    juce::AudioBuffer<float> oversampled;
+    int maxBlock;
+};
 } // namespace toneAnalysis

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -78,4 +79,33 @@ TEST (Window, ExpDecayFallsAndTriangleIsSymmetric)
 
     for (float x : { 0.01f, 0.1f, 0.25f, 0.4f })
         EXPECT_NEAR (windowValue (x, 2), windowValue (1.0f - x, 2), 2.0e-4f) << "x " << x;
+}
+
+// Voices evaluate the tabulated shapes in closed form; what they play must be what the table
+// (and the shape knob) gives, everywhere, including the straight first interval of the table.
+TEST (Window, ClosedFormsMatchTheTablesOverTheWholeRange)
+{
+    struct ClosedForm
+    {
+        int shape;
+        float (*at) (float);
+        float from;
+    };
+
+    for (const auto& form : { ClosedForm { 1, DRWindow::noAttackExpDecayAt, DRWindow::expDecayClosedFrom },
+                              ClosedForm { 2, DRWindow::smoothedTriangleAt, 0.0f } })
+    {
+        SCOPED_TRACE (form.shape);
+        const float* table = DRWindow::table (form.shape);
+        float worst = 0.0f;
+
+        // Sixteen points in every interval of the table, its ends and the guard entry included.
+        for (int i = (int) form.from * 16; i <= 16 * 16383; ++i)
+        {
+            const float t = (float) i / 16.0f;
+            worst = std::max (worst, std::abs (form.at (t) - DRWindow::fromTable (table, t / DRWindow::tableScale)));
+        }
+
+        EXPECT_LT (worst, 5.0e-7f);
+    }
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+
+// Second-order IIR filters in series over a stereo signal, computed as the framework's
+// juce::dsp::IIR::Filter computes each of them (transposed direct form II, the same operations
+// in the same order, the state snapped to zero at the end of every block), so the output is the
+// same to the last bit. The framework runs each filter over each channel in turn, a loop whose
+// speed is bound by the latency of one filter's recursion; here every sample goes through all
+// the filters of both channels at once, so the recursions of the twelve run side by side.
+class DRFilterChain
+{
+public:
+    static constexpr int numFilters = 6;
+    using Coefficients = juce::dsp::IIR::Coefficients<float>;
+
+    // Takes the designs, in processing order (each must be of second order), and clears the state.
+    void prepare (const std::array<Coefficients::Ptr, numFilters>& designs);
+    void reset();
+
+    void process (float* left, float* right, int numSamples);
+
+private:
+    struct Biquad
+    {
+        float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
+    };
+
+    std::array<Biquad, numFilters> biquads;
+
+    // [filter][channel]
+    std::array<std::array<float, 2>, numFilters> state1 {}, state2 {};
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+// Halves the rate of a stereo stream with a linear-phase half-band low-pass: flat to 0.45 of
+// the lower rate, at least 75 dB down from 0.55 of it, so nothing folds into the band. Every
+// other tap of a half-band filter is zero and its middle one is a half, so the stream is split
+// into its even and odd samples: a short FIR over the even ones plus the odd ones delayed.
+// Its output does not depend on how the stream is cut into blocks. No allocation after prepare.
+class DRHalfBandDecimator
+{
+public:
+    DRHalfBandDecimator();
+
+    // Blocks of up to maxOutputBlock output samples (twice as many input samples).
+    void prepare (int maxOutputBlock);
+    void reset();
+
+    // Reads 2 * numOutputs samples of each channel of input, writes numOutputs to output
+    // (which may not overlap the input). numOutputs must not exceed the prepared block.
+    void process (const float* const* input, float* const* output, int numOutputs);
+
+    // How many output samples an input takes to leave the filter's memory once it has gone in.
+    int getMemoryLength() const { return (int) evenTaps.size(); }
+    // The filter's delay, in output samples.
+    double getLatency() const { return 0.5 * (double) (2 * (int) evenTaps.size() - 1); }
+
+private:
+    std::vector<float> evenTaps; // the non-zero taps, which all fall on even input samples
+    int oddDelay = 0;            // where the middle tap falls among the odd samples
+    int maxBlock = 0;
+    std::vector<float> even[2], odd[2];
+};
