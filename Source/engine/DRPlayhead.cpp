@@ -425,9 +425,12 @@ DRISSEL_VOICE_INLINE void renderRunOf (DRPlayhead& voice, Sink& sink, int base, 
                     const int fadeInLeft = fadeInAtPiece - j;
                     // Limits in place of conditions, and a power-of-two scale in place of a
                     // division: the same values to the bit, in a loop that vectorises.
-                    const float startFade = (float) std::min (fromStart, fadeLength) * perFadeSample;
-                    const float endFade = (float) std::min (toEnd, fadeLength) * perFadeSample;
-                    const float grainFade = 1.0f - (float) std::max (fadeInLeft, 0) * perFadeSample;
+                    const int intoStartFade = fromStart < DRPlayhead::fadeLength ? fromStart : DRPlayhead::fadeLength;
+                    const int intoEndFade = toEnd < DRPlayhead::fadeLength ? toEnd : DRPlayhead::fadeLength;
+                    const int grainFadeLeft = fadeInLeft > 0 ? fadeInLeft : 0;
+                    const float startFade = (float) intoStartFade * perFadeSample;
+                    const float endFade = (float) intoEndFade * perFadeSample;
+                    const float grainFade = 1.0f - (float) grainFadeLeft * perFadeSample;
                     gains[j] = w * startFade * endFade * grainFade * level;
                 });
 

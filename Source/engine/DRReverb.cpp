@@ -1,5 +1,11 @@
 #include "engine/DRReverb.h"
 
+#include <algorithm>
+
+#if JUCE_USE_SSE_INTRINSICS
+ #include <xmmintrin.h>
+#endif
+
 namespace
 {
 // Delays in samples at 44.1 kHz; the right side's are longer by the stereo spread.
@@ -151,6 +157,122 @@ void DRReverb::runCombs (int channel, const float* input, const float* damp, con
     }
 }
 
+// The sixteen combs of both sides side by side, four to an SSE register: each lane computes
+// exactly what runCombs computes for its comb, so the output is the same to the bit, but the
+// four registers' feedback chains overlap instead of sixteen scalar ones taking turns. A piece of
+// every comb's delay is transposed into the lanes first and back afterwards.
+void DRReverb::runCombsOfBothSides (const float* input, const float* damp, const float* feedbackLevel, float* sumLeft,
+                                    float* sumRight, int count)
+{
+#if JUCE_USE_SSE_INTRINSICS
+    constexpr int groupsPerSide = numCombs / 4;
+    constexpr int numGroups = 2 * groupsPerSide;
+    float* rows[2][numCombs];
+
+    for (size_t side = 0; side < 2; ++side)
+        for (size_t j = 0; j < (size_t) numCombs; ++j)
+            rows[side][j] = combs[side][j].samples + combs[side][j].index;
+
+    // What each side's combs put out: the delayed samples, added in the combs' order.
+    for (size_t side = 0; side < 2; ++side)
+    {
+        float* sum = side == 0 ? sumLeft : sumRight;
+        std::fill (sum, sum + count, 0.0f);
+
+        for (size_t j = 0; j < (size_t) numCombs; ++j)
+            for (int i = 0; i < count; ++i)
+                sum[i] += rows[side][j][i];
+    }
+
+    const auto lane = [this] (int group, int i) { return combLanes.data() + 4 * (group * maxPiece + i); };
+
+    const auto forEachGroup = [&] (auto&& body)
+    {
+        for (int group = 0; group < numGroups; ++group)
+        {
+            float** four = rows[group / groupsPerSide] + 4 * (group % groupsPerSide);
+            body (group, four);
+        }
+    };
+
+    forEachGroup ([&] (int group, float** four)
+    {
+        int i = 0;
+        for (; i + 4 <= count; i += 4)
+        {
+            __m128 a = _mm_loadu_ps (four[0] + i), b = _mm_loadu_ps (four[1] + i);
+            __m128 c = _mm_loadu_ps (four[2] + i), d = _mm_loadu_ps (four[3] + i);
+            _MM_TRANSPOSE4_PS (a, b, c, d);
+            _mm_store_ps (lane (group, i), a);
+            _mm_store_ps (lane (group, i + 1), b);
+            _mm_store_ps (lane (group, i + 2), c);
+            _mm_store_ps (lane (group, i + 3), d);
+        }
+        for (; i < count; ++i)
+            _mm_store_ps (lane (group, i), _mm_setr_ps (four[0][i], four[1][i], four[2][i], four[3][i]));
+    });
+
+    __m128 last[numGroups];
+    for (int group = 0; group < numGroups; ++group)
+        last[group] = _mm_loadu_ps (combMemory[(size_t) (group / groupsPerSide)].data() + 4 * (group % groupsPerSide));
+
+    const __m128 tenth = _mm_set1_ps (0.1f);
+
+    for (int i = 0; i < count; ++i)
+    {
+        const __m128 keep = _mm_set1_ps (damp[i]);
+        const __m128 pass = _mm_set1_ps (1.0f - damp[i]);
+        const __m128 in = _mm_set1_ps (input[i]);
+        const __m128 fed = _mm_set1_ps (feedbackLevel[i]);
+
+        for (int group = 0; group < numGroups; ++group)
+        {
+            float* samples = lane (group, i);
+            const __m128 delayed = _mm_load_ps (samples);
+            __m128 filtered = _mm_add_ps (_mm_mul_ps (delayed, pass), _mm_mul_ps (last[group], keep));
+            filtered = _mm_sub_ps (_mm_add_ps (filtered, tenth), tenth);
+            last[group] = filtered;
+
+            __m128 written = _mm_add_ps (in, _mm_mul_ps (filtered, fed));
+            written = _mm_sub_ps (_mm_add_ps (written, tenth), tenth);
+            _mm_store_ps (samples, written);
+        }
+    }
+
+    forEachGroup ([&] (int group, float** four)
+    {
+        int i = 0;
+        for (; i + 4 <= count; i += 4)
+        {
+            __m128 a = _mm_load_ps (lane (group, i)), b = _mm_load_ps (lane (group, i + 1));
+            __m128 c = _mm_load_ps (lane (group, i + 2)), d = _mm_load_ps (lane (group, i + 3));
+            _MM_TRANSPOSE4_PS (a, b, c, d);
+            _mm_storeu_ps (four[0] + i, a);
+            _mm_storeu_ps (four[1] + i, b);
+            _mm_storeu_ps (four[2] + i, c);
+            _mm_storeu_ps (four[3] + i, d);
+        }
+        for (; i < count; ++i)
+            for (int k = 0; k < 4; ++k)
+                four[k][i] = lane (group, i)[k];
+    });
+
+    for (int group = 0; group < numGroups; ++group)
+        _mm_storeu_ps (combMemory[(size_t) (group / groupsPerSide)].data() + 4 * (group % groupsPerSide), last[group]);
+
+    for (auto& side : combs)
+        for (auto& delay : side)
+        {
+            delay.index += count;
+            if (delay.index >= delay.length)
+                delay.index -= delay.length;
+        }
+#else
+    runCombs (0, input, damp, feedbackLevel, sumLeft, count);
+    runCombs (1, input, damp, feedbackLevel, sumRight, count);
+#endif
+}
+
 void DRReverb::runAllPasses (int channel, float* signal, int count)
 {
     for (auto& delay : allPasses[(size_t) channel])
@@ -190,8 +312,7 @@ void DRReverb::processStereo (float* left, float* right, int numSamples)
         nextValues (damping, damp, count);
         nextValues (feedback, feedbackLevel, count);
 
-        runCombs (0, input, damp, feedbackLevel, outLeft, count);
-        runCombs (1, input, damp, feedbackLevel, outRight, count);
+        runCombsOfBothSides (input, damp, feedbackLevel, outLeft, outRight, count);
         runAllPasses (0, outLeft, count);
         runAllPasses (1, outRight, count);
 

@@ -38,9 +38,15 @@ private:
 
     int samplesToNextWrap (int limit) const;
     void runCombs (int channel, const float* input, const float* damping, const float* feedback, float* sum, int count);
+    void runCombsOfBothSides (const float* input, const float* damping, const float* feedback, float* sumLeft,
+                              float* sumRight, int count);
     void runAllPasses (int channel, float* signal, int count);
 
     std::vector<float> storage;
+
+    // The sixteen combs' samples of a piece, four combs to a group of four floats, sample after
+    // sample: [group][sample][comb of the group].
+    alignas (16) std::array<float, 2 * numCombs * maxPiece> combLanes {};
     std::array<std::array<Delay, numCombs>, 2> combs;
     std::array<std::array<float, numCombs>, 2> combMemory {};
     std::array<std::array<Delay, numAllPasses>, 2> allPasses;

@@ -1,5 +1,7 @@
 #include "engine/DRVoicePanner.h"
 
+#include <cmath>
+
 DRVoicePanner::DRVoicePanner()
 {
     prepare (44100.0);
@@ -23,9 +25,54 @@ void DRVoicePanner::setPan (float pan)
 
 void DRVoicePanner::nextGains (float* leftGains, float* rightGains, int numSamples)
 {
-    for (int i = 0; i < numSamples; ++i)
+    left.next (leftGains, numSamples);
+    right.next (rightGains, numSamples);
+}
+
+void DRVoicePanner::Glide::reset (double sampleRate, double seconds)
+{
+    stepsToTarget = (int) std::floor (seconds * sampleRate);
+    current = target;
+    countdown = 0;
+}
+
+void DRVoicePanner::Glide::setTargetValue (float newTarget)
+{
+    if (newTarget == target)
+        return;
+
+    if (stepsToTarget <= 0)
     {
-        leftGains[i] = left.getNextValue();
-        rightGains[i] = right.getNextValue();
+        current = target = newTarget;
+        countdown = 0;
+        return;
     }
+
+    target = newTarget;
+    countdown = stepsToTarget;
+    step = (target - current) / (float) countdown;
+}
+
+void DRVoicePanner::Glide::next (float* values, int numSamples)
+{
+    // Every step but the last adds the step; the last lands on the target; then it stays.
+    const int stepped = juce::jmin (numSamples, countdown - 1);
+    int i = 0;
+
+    for (; i < stepped; ++i)
+    {
+        current += step;
+        values[i] = current;
+    }
+
+    countdown -= i;
+
+    if (i < numSamples && countdown > 0)
+    {
+        countdown = 0;
+        current = target;
+    }
+
+    for (; i < numSamples; ++i)
+        values[i] = target;
 }

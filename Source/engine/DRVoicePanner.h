@@ -18,13 +18,26 @@ public:
     // pan in [-1, 1]: -1 hard left, 0 centre, +1 hard right.
     void setPan (float pan);
 
-    bool isGliding() const { return left.isSmoothing() || right.isSmoothing(); }
-    float leftGain() const { return left.getTargetValue(); }
-    float rightGain() const { return right.getTargetValue(); }
+    bool isGliding() const { return left.countdown > 0 || right.countdown > 0; }
+    float leftGain() const { return left.target; }
+    float rightGain() const { return right.target; }
 
     // The gains of the next numSamples samples, advancing the glide.
     void nextGains (float* leftGains, float* rightGains, int numSamples);
 
 private:
-    juce::SmoothedValue<float> left { 1.0f }, right { 1.0f };
+    // A linear glide that steps exactly as juce::SmoothedValue<float> does (the same step, the
+    // same additions, the target itself at the last step), but hands out a block of values in
+    // a plain loop instead of a call with two tests per sample.
+    struct Glide
+    {
+        float current = 1.0f, target = 1.0f, step = 0.0f;
+        int countdown = 0, stepsToTarget = 0;
+
+        void reset (double sampleRate, double seconds);
+        void setTargetValue (float newTarget);
+        void next (float* values, int numSamples);
+    };
+
+    Glide left, right;
 };

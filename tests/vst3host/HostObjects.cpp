@@ -61,6 +61,13 @@ tresult PLUGIN_API MemoryStream::write (void* buffer, int32 numBytes, int32* num
 {
     if (numBytes < 0)
         return kInvalidArgument;
+    if (numBytes == 0)
+    {
+        // A plug-in or a fuzzer may hand over no bytes and no buffer.
+        if (numBytesWritten != nullptr)
+            *numBytesWritten = 0;
+        return kResultOk;
+    }
     if (position + (size_t) numBytes > bytes.size())
         bytes.resize (position + (size_t) numBytes);
     std::memcpy (bytes.data() + position, buffer, (size_t) numBytes);
