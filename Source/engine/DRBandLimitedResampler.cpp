@@ -69,8 +69,8 @@ void renderPortable (const DRResamplerKernel& kernel, PhasePick pick, const floa
 
     for (int k = 0; k < numOutputs; ++k)
     {
-        const float* phase0 = kernel.phases + (size_t) pick.phase (walk.fraction) * (size_t) numTaps;
-        const float* phase1 = phase0 + numTaps;
+        const float* phase0 = kernel.phases + (size_t) pick.phase (walk.fraction) * (size_t) (2 * numTaps);
+        const float* steps = phase0 + numTaps;
         const float* x0 = inLeft + walk.firstTap;
         const float* x1 = inRight + walk.firstTap;
         const auto w = Vector::expand (pick.weight (walk.fraction));
@@ -79,7 +79,7 @@ void renderPortable (const DRResamplerKernel& kernel, PhasePick pick, const floa
         for (int j = 0; j < numTaps; j += (int) Vector::size())
         {
             const auto a = loadUnaligned (phase0 + j);
-            const auto tap = a + (loadUnaligned (phase1 + j) - a) * w;
+            const auto tap = a + loadUnaligned (steps + j) * w;
             sumLeft += tap * loadUnaligned (x0 + j);
             sumRight += tap * loadUnaligned (x1 + j);
         }
@@ -102,7 +102,7 @@ DRISSEL_AVX2_FMA inline void sumsForOneOutput (const float* phases, PhasePick pi
                                                const float* inRight, const Walk& walk, __m256& sumLeft, __m256& sumRight)
 {
     constexpr int numTaps = 8 * blocks;
-    const float* phase0 = phases + (size_t) pick.phase (walk.fraction) * (size_t) numTaps;
+    const float* phase0 = phases + (size_t) pick.phase (walk.fraction) * (size_t) (2 * numTaps);
     const float* x0 = inLeft + walk.firstTap;
     const float* x1 = inRight + walk.firstTap;
     const __m256 weight = _mm256_set1_ps (pick.weight (walk.fraction));
@@ -112,7 +112,7 @@ DRISSEL_AVX2_FMA inline void sumsForOneOutput (const float* phases, PhasePick pi
     for (int j = 0; j < numTaps; j += 8)
     {
         const __m256 a = _mm256_loadu_ps (phase0 + j);
-        const __m256 tap = _mm256_fmadd_ps (weight, _mm256_sub_ps (_mm256_loadu_ps (phase0 + numTaps + j), a), a);
+        const __m256 tap = _mm256_fmadd_ps (weight, _mm256_loadu_ps (phase0 + numTaps + j), a);
         sumLeft = _mm256_fmadd_ps (tap, _mm256_loadu_ps (x0 + j), sumLeft);
         sumRight = _mm256_fmadd_ps (tap, _mm256_loadu_ps (x1 + j), sumRight);
     }

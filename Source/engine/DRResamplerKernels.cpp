@@ -18,16 +18,16 @@ double stretchOfStep (int step)
     return std::pow (2.0, (double) step / DRResamplerKernels::stepsPerOctave);
 }
 
-// Fills numPhases + 1 rows of a kernel whose cut-off (cycles per input sample) and span
-// (input samples) are given.
+// Fills the rows of a kernel whose cut-off (cycles per input sample) and span (input samples)
+// are given: for each phase its taps, then how far each tap moves to the next phase's.
 void fillPhases (float* rows, int numTaps, int numPhases, double cutoff, double kaiserBeta)
 {
     const int halfSpan = numTaps / 2;
-    std::vector<double> taps ((size_t) numTaps);
+    std::vector<double> taps ((size_t) (numPhases + 1) * (size_t) numTaps);
 
     for (int p = 0; p <= numPhases; ++p)
     {
-        float* row = rows + (size_t) p * (size_t) numTaps;
+        double* row = taps.data() + (size_t) p * (size_t) numTaps;
         const double fraction = (double) p / (double) numPhases;
         double sum = 0.0;
 
@@ -35,13 +35,25 @@ void fillPhases (float* rows, int numTaps, int numPhases, double cutoff, double 
         {
             const double x = (double) (j - (halfSpan - 1)) - fraction;
             const double window = DRKaiserSinc::window (x / (double) halfSpan, kaiserBeta);
-            taps[(size_t) j] = 2.0 * cutoff * DRKaiserSinc::sinc (2.0 * cutoff * x) * window;
-            sum += taps[(size_t) j];
+            row[j] = 2.0 * cutoff * DRKaiserSinc::sinc (2.0 * cutoff * x) * window;
+            sum += row[j];
         }
 
         // Every phase passes DC at exactly unity, so a constant stays constant.
         for (int j = 0; j < numTaps; ++j)
-            row[j] = (float) (taps[(size_t) j] / sum);
+            row[j] /= sum;
+    }
+
+    for (int p = 0; p < numPhases; ++p)
+    {
+        const double* row = taps.data() + (size_t) p * (size_t) numTaps;
+        float* out = rows + (size_t) (2 * p) * (size_t) numTaps;
+
+        for (int j = 0; j < numTaps; ++j)
+        {
+            out[j] = (float) row[j];
+            out[numTaps + j] = (float) (row[numTaps + j] - row[j]);
+        }
     }
 }
 } // namespace
@@ -62,7 +74,7 @@ DRResamplerKernels::DRResamplerKernels (Design d) : design (d)
         kernel.halfSpan = roundUpToMultiple ((int) std::ceil (shape.halfSpanPerUnit * kernel.stretch), tapMultiple / 2);
         kernel.numTaps = 2 * kernel.halfSpan;
         offsets.push_back (total);
-        total += (size_t) kernel.numTaps * (size_t) (design.numPhases + 1);
+        total += (size_t) kernel.numTaps * (size_t) (2 * design.numPhases);
     }
 
     storage.assign (total, 0.0f);

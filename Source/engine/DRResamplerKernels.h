@@ -22,7 +22,8 @@ struct DRResamplerKernel
     // The taps for an output at input time t start at floor(t) - (halfSpan - 1).
     int halfSpan = 0;
     int numTaps = 0; // 2 * halfSpan, a multiple of 8
-    // numPhases + 1 rows of numTaps taps: row p is the kernel for the fraction p / numPhases.
+    // Two rows of numTaps per phase p: the kernel for the fraction p / numPhases, then the step
+    // of each tap to the next phase's, so a fraction in between costs one multiply-add a tap.
     const float* phases = nullptr;
     double stretch = 1.0;  // max (1, ratio) it was designed for
     int oversampling = 1;  // output samples it renders per sample of the output rate
