@@ -207,12 +207,39 @@ DRBandLimitedResampler::DRBandLimitedResampler() : kernels (DRResamplerKernels::
     setRatio (1.0);
 }
 
-void DRBandLimitedResampler::prepare (int maxOutputBlock, double maxRatio)
+namespace
+{
+int maxPullFor (int maxOutputBlock, double maxRatio)
 {
     const int block = std::max (maxOutputBlock, minimumPreparedBlock);
-    maxPull = (int) std::ceil ((double) block * std::max (1.0, maxRatio)) + 2;
-    history.setSize (2, maxPull + kernels.getMaxNumTaps() + lanes, false, false, true);
-    flush();
+    return (int) std::ceil ((double) block * std::max (1.0, maxRatio)) + 2;
+}
+} // namespace
+
+int DRBandLimitedResampler::historySizeFor (int maxOutputBlock, double maxRatio)
+{
+    return maxPullFor (maxOutputBlock, maxRatio) + DRResamplerKernels::get().getMaxNumTaps() + lanes;
+}
+
+void DRBandLimitedResampler::prepare (int maxOutputBlock, double maxRatio)
+{
+    ownHistory.setSize (2, historySizeFor (maxOutputBlock, maxRatio), false, false, true);
+    prepare (maxOutputBlock, maxRatio, ownHistory.getWritePointer (0), ownHistory.getWritePointer (1));
+}
+
+void DRBandLimitedResampler::prepare (int maxOutputBlock, double maxRatio, float* left, float* right)
+{
+    maxPull = maxPullFor (maxOutputBlock, maxRatio);
+    float* channels[] = { left, right };
+    history.setDataToReferTo (channels, 2, historySizeFor (maxOutputBlock, maxRatio));
+
+    // The silence the kernel starts from is written when the group is first used, not here:
+    // most of the pool's groups stay idle, and their memory then stays untouched.
+    historyCleared = false;
+    historyLength = std::min (kernel->numTaps - 1, history.getNumSamples());
+    firstTap = 0;
+    fraction = 0;
+    realInputEnd = 0;
 }
 
 void DRBandLimitedResampler::setRatio (double newRatio)
@@ -231,11 +258,15 @@ void DRBandLimitedResampler::setRatio (double newRatio)
 
 void DRBandLimitedResampler::flush()
 {
-    for (int channel = 0; channel < history.getNumChannels(); ++channel)
-        juce::FloatVectorOperations::clear (history.getWritePointer (channel), history.getNumSamples());
-
     // A kernel's span of silence, less one: the first output needs one sample from the source.
+    // Nothing past it is read before a pull has written it, so the rest is left untouched: a
+    // group that never pitches far up never makes the pages of its longest pulls resident.
     historyLength = std::min (kernel->numTaps - 1, history.getNumSamples());
+
+    for (int channel = 0; channel < history.getNumChannels(); ++channel)
+        juce::FloatVectorOperations::clear (history.getWritePointer (channel), historyLength);
+
+    historyCleared = true;
     firstTap = 0;
     fraction = 0;
     realInputEnd = 0;
@@ -301,6 +332,9 @@ void DRBandLimitedResampler::process (juce::AudioSource& source, juce::AudioBuff
         source.getNextAudioBlock (juce::AudioSourceChannelInfo (&out, startSample, numSamples));
         return;
     }
+
+    if (! historyCleared)
+        flush();
 
     // However long the block, every pull fits the history and the source's prepared block.
     const double step = ratio / (double) oversampling;

@@ -22,6 +22,9 @@ public:
 
     // Sizes the history for blocks of up to maxOutputBlock samples at ratios up to maxRatio.
     void prepare (int maxOutputBlock, double maxRatio);
+    // The same in memory the caller keeps: historySizeFor (...) floats for each channel.
+    void prepare (int maxOutputBlock, double maxRatio, float* left, float* right);
+    static int historySizeFor (int maxOutputBlock, double maxRatio);
 
     // Forgets the history and takes the kernel for the ratio.
     void setRatio (double newRatio);
@@ -63,8 +66,9 @@ private:
     int ratioWhole = 1;
     uint32_t stepFraction = 0; // the rest of the step, in 2^-32 input samples
 
-    juce::AudioBuffer<float> history;
+    juce::AudioBuffer<float> ownHistory, history; // history refers to its own or the caller's memory
     int historyLength = 0; // samples held
+    bool historyCleared = false;
     int firstTap = 0;      // where the next output's taps start
     uint32_t fraction = 0; // where between two input samples the next output falls, in 2^-32
     int realInputEnd = 0;  // one past the last sample that came from the source

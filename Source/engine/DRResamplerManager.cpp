@@ -67,6 +67,12 @@ void DRResamplerManager::prepare (double sampleRate, int blockSize)
 
     activeMixers.clear();
 
+    // All the groups' histories in one block, left uninitialised: a group writes its own when it
+    // is first used, and the pages of the groups that stay idle are never touched.
+    const auto historySize = (size_t) DRBandLimitedResampler::historySizeFor (blockSize, maximumRatio);
+    histories.allocate (2 * (size_t) numGroups * historySize, false);
+    size_t index = 0;
+
     for (auto& group : freeMixers)
     {
         group->voices.clear();
@@ -75,7 +81,9 @@ void DRResamplerManager::prepare (double sampleRate, int blockSize)
 
         // Every group is sized for the largest ratio, so no ratio it is given later makes it
         // regrow: the resampler's history, and the mixer's block for the most it pulls at once.
-        group->resampler.prepare (blockSize, maximumRatio);
+        float* left = histories.getData() + index * historySize;
+        group->resampler.prepare (blockSize, maximumRatio, left, left + historySize);
+        index += 2;
         group->prepareToPlay (group->resampler.getMaxPull(), sampleRate);
     }
 

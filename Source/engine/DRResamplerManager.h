@@ -78,6 +78,7 @@ private:
     ReleasedTails releasedTails;            // at the output rate
     ReleasedTails releasedOversampledTails; // at twice the output rate, before the decimator
     juce::AudioBuffer<float> drainScratch;
+    juce::HeapBlock<float> histories;
 
     // Groups pitching up add up at twice the rate, and are brought down together.
     juce::AudioBuffer<float> oversampledSum;
