@@ -1,18 +1,11 @@
 #include "engine/DRBandLimitedResampler.h"
+#include "engine/DRSimdDispatch.h"
 
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-// Not on Windows, where GCC cannot keep the stack aligned for spilled 32-byte registers.
-#if (defined (__x86_64__) || defined (__i386__)) && defined (__GNUC__) && ! defined (_WIN32)
-#define DRISSEL_RESAMPLER_AVX2 1
-#include <immintrin.h>
-#else
-#define DRISSEL_RESAMPLER_AVX2 0
-#endif
 
 namespace
 {
@@ -99,8 +92,7 @@ void renderPortable (const DRResamplerKernel& kernel, PhasePick pick, const floa
 
 using RenderFunction = void (*) (const DRResamplerKernel&, PhasePick, const float*, const float*, float*, float*, int, Walk&);
 
-#if DRISSEL_RESAMPLER_AVX2
-#define DRISSEL_AVX2_FMA __attribute__ ((target ("avx2,fma")))
+#if DRISSEL_HAS_AVX2_PATH
 
 // The same sums with AVX2 and fused multiply-adds, taken when the processor has them: eight taps
 // a step, the number of steps known at compile time so the loop unrolls, four outputs at a time
@@ -189,8 +181,7 @@ DRISSEL_AVX2_FMA void renderAnyAvx2 (const DRResamplerKernel& kernel, PhasePick 
 
 RenderFunction chooseRenderFunction()
 {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma") ? renderAnyAvx2 : renderPortable;
+    return processorHasAvx2AndFma() ? renderAnyAvx2 : renderPortable;
 }
 #else
 RenderFunction chooseRenderFunction()

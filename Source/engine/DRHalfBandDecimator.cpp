@@ -1,5 +1,8 @@
 #include "engine/DRHalfBandDecimator.h"
 #include "engine/DRKaiserSinc.h"
+#include "engine/DRSimdDispatch.h"
+
+#include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +13,63 @@ namespace
 // the output rate is the transition.
 constexpr int numEvenTaps = 48;
 constexpr double kaiserBeta = 7.5;
+
+// out[i] = half * odds[i] + sum over j of taps[j] * evens[i + j]: a vector of outputs at a time,
+// each summing all its taps in a register before it is stored.
+using FilterFunction = void (*) (const float* taps, const float* evens, const float* odds, float* out, int numOutputs);
+
+void filterOne (const float* taps, const float* evens, const float* odds, float* out, int i)
+{
+    float sum = 0.5f * odds[i];
+    for (int j = 0; j < numEvenTaps; ++j)
+        sum += taps[j] * evens[i + j];
+    out[i] = sum;
+}
+
+void filterPortable (const float* taps, const float* evens, const float* odds, float* out, int numOutputs)
+{
+    using Vector = juce::dsp::SIMDRegister<float>;
+    constexpr int width = (int) Vector::SIMDNumElements;
+    const auto load = [] (const float* source)
+    {
+        Vector v;
+        std::memcpy (&v.value, source, sizeof (v.value));
+        return v;
+    };
+
+    int i = 0;
+    for (; i + width <= numOutputs; i += width)
+    {
+        auto sum = load (odds + i) * 0.5f;
+        for (int j = 0; j < numEvenTaps; ++j)
+            sum += load (evens + i + j) * taps[j];
+        std::memcpy (out + i, &sum.value, sizeof (sum.value));
+    }
+
+    for (; i < numOutputs; ++i)
+        filterOne (taps, evens, odds, out, i);
+}
+
+#if DRISSEL_HAS_AVX2_PATH
+DRISSEL_AVX2_FMA void filterAvx2 (const float* taps, const float* evens, const float* odds, float* out, int numOutputs)
+{
+    int i = 0;
+    for (; i + 8 <= numOutputs; i += 8)
+    {
+        __m256 sum = _mm256_mul_ps (_mm256_set1_ps (0.5f), _mm256_loadu_ps (odds + i));
+        for (int j = 0; j < numEvenTaps; ++j)
+            sum = _mm256_fmadd_ps (_mm256_set1_ps (taps[j]), _mm256_loadu_ps (evens + i + j), sum);
+        _mm256_storeu_ps (out + i, sum);
+    }
+
+    for (; i < numOutputs; ++i)
+        filterOne (taps, evens, odds, out, i);
+}
+
+const FilterFunction filter = processorHasAvx2AndFma() ? filterAvx2 : filterPortable;
+#else
+const FilterFunction filter = filterPortable;
+#endif
 } // namespace
 
 DRHalfBandDecimator::DRHalfBandDecimator()
@@ -72,19 +132,7 @@ void DRHalfBandDecimator::process (const float* const* input, float* const* outp
             odds[oddDelay + i] = in[2 * i + 1];
         }
 
-        for (int i = 0; i < numOutputs; ++i)
-            out[i] = 0.5f * odds[i];
-
-        // Tap by tap over the whole block: the inner loop runs along the outputs, which the
-        // compiler vectorises without reordering any sum.
-        for (int j = 0; j < numEvenTaps; ++j)
-        {
-            const float tap = evenTaps[(size_t) j];
-            const float* from = evens + j;
-
-            for (int i = 0; i < numOutputs; ++i)
-                out[i] += tap * from[i];
-        }
+        filter (evenTaps.data(), evens, odds, out, numOutputs);
 
         std::memmove (evens, evens + numOutputs, sizeof (float) * (size_t) evenHistory);
         std::memmove (odds, odds + numOutputs, sizeof (float) * (size_t) oddDelay);

@@ -1,0 +1,18 @@
+#pragma once
+
+// Hot loops that have an AVX2/FMA version besides the portable one choose it at run time when
+// the processor has it. Not on Windows, where GCC cannot keep the stack aligned for spilled
+// 32-byte registers: the Windows build runs the portable loops.
+#if (defined (__x86_64__) || defined (__i386__)) && defined (__GNUC__) && ! defined (_WIN32)
+#define DRISSEL_HAS_AVX2_PATH 1
+#define DRISSEL_AVX2_FMA __attribute__ ((target ("avx2,fma")))
+#include <immintrin.h>
+
+inline bool processorHasAvx2AndFma()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+}
+#else
+#define DRISSEL_HAS_AVX2_PATH 0
+#endif
