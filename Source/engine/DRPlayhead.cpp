@@ -1,5 +1,6 @@
 #include "engine/DRPlayhead.h"
 
+#include "engine/DRSimdDispatch.h"
 #include "engine/DRWindow.h"
 
 #include <algorithm>
@@ -8,13 +9,10 @@
 #include <cstring>
 #include <type_traits>
 
-// The voices' run loops also exist for AVX2 and FMA, taken when the processor has them. Not on
-// Windows: mingw cannot keep 32-byte spills aligned on the stack.
-#if (defined (__x86_64__) || defined (__i386__)) && defined (__GNUC__) && ! defined (_WIN32)
- #define DRISSEL_VOICE_AVX2 1
+// The run loops below must be inlined whole into their AVX2 copy.
+#if DRISSEL_HAS_AVX2_PATH
  #define DRISSEL_VOICE_INLINE inline __attribute__ ((always_inline))
 #else
- #define DRISSEL_VOICE_AVX2 0
  #define DRISSEL_VOICE_INLINE inline
 #endif
 
@@ -474,9 +472,9 @@ DRISSEL_VOICE_INLINE void renderRunOf (DRPlayhead& voice, Sink& sink, int base, 
 }
 
 
-#if DRISSEL_VOICE_AVX2
+#if DRISSEL_HAS_AVX2_PATH
 template <typename Sink, typename Window>
-__attribute__ ((target ("avx2,fma"), flatten)) void renderRunAvx2 (DRPlayhead& voice, Sink& sink, int base, const float* inLeft,
+DRISSEL_AVX2_FMA __attribute__ ((flatten)) void renderRunAvx2 (DRPlayhead& voice, Sink& sink, int base, const float* inLeft,
                                                           const float* inRight, int index, int count, bool silentLastSample,
                                                           const Window& window)
 {
@@ -485,7 +483,7 @@ __attribute__ ((target ("avx2,fma"), flatten)) void renderRunAvx2 (DRPlayhead& v
 
 bool hasAvx2()
 {
-    static const bool has = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+    static const bool has = processorHasAvx2AndFma();
     return has;
 }
 #endif
@@ -497,7 +495,7 @@ template <typename Sink, typename Window>
 void DRPlayhead::renderRun (Sink& sink, int base, const float* inLeft, const float* inRight, int index, int count,
                             bool silentLastSample, const Window& window)
 {
-#if DRISSEL_VOICE_AVX2
+#if DRISSEL_HAS_AVX2_PATH
     if (hasAvx2())
     {
         renderRunAvx2 (*this, sink, base, inLeft, inRight, index, count, silentLastSample, window);

@@ -96,17 +96,14 @@ void DRReverb::reset()
         side.fill (0.0f);
 }
 
-// A piece may not run past the end of any delay. Since it starts within every delay, it is then
-// no longer than the shortest one, so everything a piece reads was written before it.
+// A piece may not run past the end of any comb's delay. Since it starts within every one of
+// them, it is then no longer than the shortest, so everything a piece reads from a comb was
+// written before it. The all-passes take their own wraps within a piece.
 int DRReverb::samplesToNextWrap (int limit) const
 {
     for (int side = 0; side < 2; ++side)
-    {
         for (const auto& delay : combs[(size_t) side])
             limit = juce::jmin (limit, delay.length - delay.index);
-        for (const auto& delay : allPasses[(size_t) side])
-            limit = juce::jmin (limit, delay.length - delay.index);
-    }
     return limit;
 }
 
@@ -277,20 +274,27 @@ void DRReverb::runAllPasses (int channel, float* signal, int count)
 {
     for (auto& delay : allPasses[(size_t) channel])
     {
-        float* samples = delay.samples + delay.index;
-
-        for (int i = 0; i < count; ++i)
+        // In stretches up to the delay's end, each read before it is written over.
+        for (int done = 0; done < count;)
         {
-            const float delayed = samples[i];
-            float written = signal[i] + (delayed * 0.5f);
-            JUCE_UNDENORMALISE (written);
-            samples[i] = written;
-            signal[i] = delayed - signal[i];
-        }
+            const int stretch = juce::jmin (count - done, delay.length - delay.index);
+            float* samples = delay.samples + delay.index;
+            float* part = signal + done;
 
-        delay.index += count;
-        if (delay.index >= delay.length)
-            delay.index -= delay.length;
+            for (int i = 0; i < stretch; ++i)
+            {
+                const float delayed = samples[i];
+                float written = part[i] + (delayed * 0.5f);
+                JUCE_UNDENORMALISE (written);
+                samples[i] = written;
+                part[i] = delayed - part[i];
+            }
+
+            delay.index += stretch;
+            if (delay.index >= delay.length)
+                delay.index -= delay.length;
+            done += stretch;
+        }
     }
 }
 

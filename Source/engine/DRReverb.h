@@ -8,8 +8,9 @@
 // The framework's stereo reverb (eight damped combs in parallel and four all-passes in series
 // per side, the same tunings, smoothing and rounding, so the same output to the last bit),
 // worked through in pieces instead of sample by sample: no index wraps by division inside the
-// loops, the eight combs of a side advance together, and the all-passes and the output blend
-// run as plain loops over a piece, which the compiler vectorises.
+// loops, the sixteen combs of both sides advance together in SIMD lanes, and the all-passes
+// and the output blend run as plain loops over a piece, which the compiler vectorises.
+// Pieces are cut where a comb's delay wraps; the all-passes take their own wraps.
 class DRReverb
 {
 public:
