@@ -63,7 +63,7 @@ inline Vector loadUnaligned (const float* source)
 // applied to the input, a vector register's width of taps a step, both channels sharing each
 // interpolated tap.
 void renderPortable (const DRResamplerKernel& kernel, PhasePick pick, const float* inLeft, const float* inRight,
-                     float* left, float* right, int numOutputs, Walk& walk)
+                     float* left, float* right, int numOutputs, Walk& walk, bool adding)
 {
     const int numTaps = kernel.numTaps;
 
@@ -84,13 +84,14 @@ void renderPortable (const DRResamplerKernel& kernel, PhasePick pick, const floa
             sumRight += tap * loadUnaligned (x1 + j);
         }
 
-        left[k] = sumLeft.sum();
-        right[k] = sumRight.sum();
+        left[k] = adding ? left[k] + sumLeft.sum() : sumLeft.sum();
+        right[k] = adding ? right[k] + sumRight.sum() : sumRight.sum();
         walk.advance();
     }
 }
 
-using RenderFunction = void (*) (const DRResamplerKernel&, PhasePick, const float*, const float*, float*, float*, int, Walk&);
+// Writes its outputs, or adds them onto what the output holds.
+using RenderFunction = void (*) (const DRResamplerKernel&, PhasePick, const float*, const float*, float*, float*, int, Walk&, bool);
 
 #if DRISSEL_HAS_AVX2_PATH
 
@@ -128,7 +129,8 @@ DRISSEL_AVX2_FMA inline __m128 foldPair (__m256 left0, __m256 right0, __m256 lef
 
 template <int blocks>
 DRISSEL_AVX2_FMA void renderAvx2 (const DRResamplerKernel& kernel, PhasePick pick, const float* inLeft,
-                                  const float* inRight, float* left, float* right, int numOutputs, Walk& walkToAdvance)
+                                  const float* inRight, float* left, float* right, int numOutputs, Walk& walkToAdvance,
+                                  bool adding)
 {
     // Copies the compiler can keep in registers, where the stores to the output might alias them.
     const float* phases = kernel.phases;
@@ -147,8 +149,15 @@ DRISSEL_AVX2_FMA void renderAvx2 (const DRResamplerKernel& kernel, PhasePick pic
 
         const __m128 first = foldPair (l[0], r[0], l[1], r[1]);
         const __m128 second = foldPair (l[2], r[2], l[3], r[3]);
-        _mm_storeu_ps (left + k, _mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0)));
-        _mm_storeu_ps (right + k, _mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1)));
+        __m128 lefts = _mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0));
+        __m128 rights = _mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1));
+        if (adding)
+        {
+            lefts = _mm_add_ps (lefts, _mm_loadu_ps (left + k));
+            rights = _mm_add_ps (rights, _mm_loadu_ps (right + k));
+        }
+        _mm_storeu_ps (left + k, lefts);
+        _mm_storeu_ps (right + k, rights);
     }
 
     for (; k < numOutputs; ++k)
@@ -156,8 +165,9 @@ DRISSEL_AVX2_FMA void renderAvx2 (const DRResamplerKernel& kernel, PhasePick pic
         __m256 l, r;
         sumsForOneOutput<blocks> (phases, pick, inLeft, inRight, walk, l, r);
         const __m128 sums = foldPair (l, r, l, r);
-        left[k] = _mm_cvtss_f32 (sums);
-        right[k] = _mm_cvtss_f32 (_mm_shuffle_ps (sums, sums, 1));
+        const float sumLeft = _mm_cvtss_f32 (sums), sumRight = _mm_cvtss_f32 (_mm_shuffle_ps (sums, sums, 1));
+        left[k] = adding ? left[k] + sumLeft : sumLeft;
+        right[k] = adding ? right[k] + sumRight : sumRight;
         walk.advance();
     }
 
@@ -165,17 +175,17 @@ DRISSEL_AVX2_FMA void renderAvx2 (const DRResamplerKernel& kernel, PhasePick pic
 }
 
 DRISSEL_AVX2_FMA void renderAnyAvx2 (const DRResamplerKernel& kernel, PhasePick pick, const float* inLeft,
-                                     const float* inRight, float* left, float* right, int numOutputs, Walk& walk)
+                                     const float* inRight, float* left, float* right, int numOutputs, Walk& walk, bool adding)
 {
     switch (kernel.numTaps)
     {
-        case 8: return renderAvx2<1> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk);
-        case 16: return renderAvx2<2> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk);
-        case 24: return renderAvx2<3> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk);
-        case 32: return renderAvx2<4> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk);
-        case 40: return renderAvx2<5> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk);
-        case 48: return renderAvx2<6> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk);
-        default: return renderPortable (kernel, pick, inLeft, inRight, left, right, numOutputs, walk);
+        case 8: return renderAvx2<1> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk, adding);
+        case 16: return renderAvx2<2> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk, adding);
+        case 24: return renderAvx2<3> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk, adding);
+        case 32: return renderAvx2<4> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk, adding);
+        case 40: return renderAvx2<5> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk, adding);
+        case 48: return renderAvx2<6> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk, adding);
+        default: return renderPortable (kernel, pick, inLeft, inRight, left, right, numOutputs, walk, adding);
     }
 }
 
@@ -288,12 +298,13 @@ void DRBandLimitedResampler::pull (juce::AudioSource* source, int count)
     historyLength += count;
 }
 
-void DRBandLimitedResampler::renderOutputs (float* left, float* right, int numOutputs)
+void DRBandLimitedResampler::renderOutputs (float* left, float* right, int numOutputs, bool adding)
 {
     Walk walk { firstTap, fraction, ratioWhole, stepFraction };
     const int phaseBits = juce::roundToInt (std::log2 ((double) kernels.getNumPhases()));
     const PhasePick pick { 32 - phaseBits, (float) (1.0 / (double) (1u << (32 - phaseBits))) };
-    renderOutputsFast (*kernel, pick, history.getReadPointer (0), history.getReadPointer (1), left, right, numOutputs, walk);
+    renderOutputsFast (*kernel, pick, history.getReadPointer (0), history.getReadPointer (1), left, right, numOutputs, walk,
+                       adding);
     firstTap = walk.firstTap;
     fraction = walk.fraction;
 }
@@ -316,10 +327,12 @@ void DRBandLimitedResampler::discardConsumedInput()
     firstTap = 0;
 }
 
-void DRBandLimitedResampler::process (juce::AudioSource& source, juce::AudioBuffer<float>& out, int startSample, int numSamples)
+void DRBandLimitedResampler::process (juce::AudioSource& source, juce::AudioBuffer<float>& out, int startSample,
+                                      int numSamples, bool addOnto)
 {
     if (passesThrough())
     {
+        jassert (! addOnto); // the source writes its output
         source.getNextAudioBlock (juce::AudioSourceChannelInfo (&out, startSample, numSamples));
         return;
     }
@@ -338,7 +351,7 @@ void DRBandLimitedResampler::process (juce::AudioSource& source, juce::AudioBuff
     {
         const int chunk = std::min (chunkLimit, numOutputs - done);
         pull (&source, inputNeededFor (chunk));
-        renderOutputs (left + done, right + done, chunk);
+        renderOutputs (left + done, right + done, chunk, addOnto);
         discardConsumedInput();
         done += chunk;
     }
@@ -355,7 +368,7 @@ int DRBandLimitedResampler::drain (float* left, float* right, int maxSamples)
         while (written < maxSamples && firstTap < realInputEnd)
         {
             pull (nullptr, inputNeededFor (1));
-            renderOutputs (left + written, right + written, 1);
+            renderOutputs (left + written, right + written, 1, false);
             discardConsumedInput();
             ++written;
         }

@@ -34,8 +34,10 @@ public:
     void flush();
 
     // Renders numSamples samples of the output rate, numSamples * getOversampling() samples at
-    // its own, into channels 0 and 1 of out from startSample.
-    void process (juce::AudioSource& source, juce::AudioBuffer<float>& out, int startSample, int numSamples);
+    // its own, into channels 0 and 1 of out from startSample; with addOnto, adds them onto what
+    // is there (not when the ratio is 1: the source then writes the output itself).
+    void process (juce::AudioSource& source, juce::AudioBuffer<float>& out, int startSample, int numSamples,
+                  bool addOnto = false);
 
     // Renders what the history still holds, as if the source had gone silent, into left and
     // right (at most maxSamples, at its own rate), flushes, and returns how many it wrote.
@@ -56,7 +58,7 @@ private:
     bool passesThrough() const { return ratio == 1.0; }
     int inputNeededFor (int numOutputs) const;
     void pull (juce::AudioSource* source, int count);
-    void renderOutputs (float* left, float* right, int numOutputs);
+    void renderOutputs (float* left, float* right, int numOutputs, bool adding);
     void discardConsumedInput();
 
     const DRResamplerKernels& kernels;

@@ -90,6 +90,7 @@ void DRResamplerManager::prepare (double sampleRate, int blockSize)
     // Room for a block at twice the rate, for the groups that pitch up.
     mixBuffer.setSize (2, 2 * juce::jmax (1, blockSize), false, false, true);
     oversampledSum.setSize (2, 2 * juce::jmax (1, blockSize), false, false, true);
+    directSum.setSize (2, juce::jmax (1, blockSize), false, false, true);
     decimator.prepare (juce::jmax (1, blockSize));
     decimatorMemory = 0;
 
@@ -211,24 +212,42 @@ void DRResamplerManager::renderPart (juce::AudioBuffer<float>& grainBuffer, int 
     oversampledSum.setNotClear();
     oversampledSum.clear (0, 2 * numSamples);
     bool anyOversampled = releasedOversampledTails.playOnto (oversampledSum, 0, 2 * numSamples);
+    bool anyDirect = false;
 
     for (auto& group : activeMixers)
     {
-        group->resampler.process (*group, mixBuffer, 0, numSamples);
+        auto& resampler = group->resampler;
 
-        // addFrom copies instead of adding while the grain buffer is still marked clear.
-        if (group->resampler.getOversampling() == 1)
+        if (resampler.getOversampling() == 2)
         {
-            for (int channel = 0; channel < 2; ++channel)
-                grainBuffer.addFrom (channel, start, mixBuffer, channel, 0, numSamples);
+            resampler.process (*group, oversampledSum, 0, numSamples, true);
+            anyOversampled = true;
+        }
+        else if (resampler.getRatio() != 1.0)
+        {
+            // The groups that filter add their output straight onto their sum.
+            if (! anyDirect)
+            {
+                directSum.setNotClear();
+                directSum.clear (0, numSamples);
+                anyDirect = true;
+            }
+            resampler.process (*group, directSum, 0, numSamples, true);
         }
         else
         {
+            // A group at ratio 1 lets its voices write the output themselves.
+            resampler.process (*group, mixBuffer, 0, numSamples);
+
+            // addFrom copies instead of adding while the grain buffer is still marked clear.
             for (int channel = 0; channel < 2; ++channel)
-                oversampledSum.addFrom (channel, 0, mixBuffer, channel, 0, 2 * numSamples);
-            anyOversampled = true;
+                grainBuffer.addFrom (channel, start, mixBuffer, channel, 0, numSamples);
         }
     }
+
+    if (anyDirect)
+        for (int channel = 0; channel < 2; ++channel)
+            grainBuffer.addFrom (channel, start, directSum, channel, 0, numSamples);
 
     // Once the last group pitching up is gone, the decimator still plays out what it holds.
     if (anyOversampled)

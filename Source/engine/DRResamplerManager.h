@@ -80,8 +80,9 @@ private:
     juce::AudioBuffer<float> drainScratch;
     juce::HeapBlock<float> histories;
 
-    // Groups pitching up add up at twice the rate, and are brought down together.
-    juce::AudioBuffer<float> oversampledSum;
+    // Groups pitching down add up at the output rate; those pitching up at twice the rate, and
+    // are brought down together.
+    juce::AudioBuffer<float> directSum, oversampledSum;
     DRHalfBandDecimator decimator;
     int decimatorMemory = 0; // output samples until what went into the decimator has left it
 };
