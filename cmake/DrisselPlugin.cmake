@@ -30,12 +30,20 @@ target_sources(Drissel PRIVATE ${DRISSEL_SOURCES})
 include(cmake/DrisselResources.cmake)
 
 # Our own code is held to -Wall -Wextra; the JUCE module sources in the same target are not ours.
-set_source_files_properties(${DRISSEL_SOURCES} PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra")
+set(DRISSEL_OWN_OPTIONS -Wall -Wextra)
+if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # mingw-w64's GCC does not keep the stack 32-byte aligned for spilled AVX registers yet
+    # spills them with aligned moves. The assembler writes every such move unaligned, which
+    # makes the AVX2 loops chosen at run time safe on Windows too.
+    list(APPEND DRISSEL_OWN_OPTIONS -Wa,-muse-unaligned-vector-move)
+    set_source_files_properties(${DRISSEL_SOURCES} PROPERTIES COMPILE_DEFINITIONS DRISSEL_UNALIGNED_VECTOR_MOVES=1)
+endif()
+set_source_files_properties(${DRISSEL_SOURCES} PROPERTIES COMPILE_OPTIONS "${DRISSEL_OWN_OPTIONS}")
 
 # The voices' window loops take square roots; nothing reads errno, and without it GCC
 # vectorises them (sqrtps) instead of calling sqrtf sample by sample.
 set_source_files_properties("${PROJECT_SOURCE_DIR}/Source/engine/DRPlayhead.cpp"
-    PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra;-fno-math-errno")
+    PROPERTIES COMPILE_OPTIONS "${DRISSEL_OWN_OPTIONS};-fno-math-errno")
 
 target_include_directories(Drissel PUBLIC "${PROJECT_SOURCE_DIR}/Source")
 

@@ -1,9 +1,11 @@
 #pragma once
 
 // Hot loops that have an AVX2/FMA version besides the portable one choose it at run time when
-// the processor has it. Not on Windows, where GCC cannot keep the stack aligned for spilled
-// 32-byte registers: the Windows build runs the portable loops.
-#if (defined (__x86_64__) || defined (__i386__)) && defined (__GNUC__) && ! defined (_WIN32)
+// the processor has it. On Windows GCC cannot keep the stack aligned for spilled 32-byte
+// registers, so there the AVX2 versions are built only where the build has the assembler make
+// every vector move unaligned; elsewhere on Windows the portable loops run.
+#if (defined (__x86_64__) || defined (__i386__)) && defined (__GNUC__) \
+    && (! defined (_WIN32) || defined (DRISSEL_UNALIGNED_VECTOR_MOVES))
 #define DRISSEL_HAS_AVX2_PATH 1
 #define DRISSEL_AVX2_FMA __attribute__ ((target ("avx2,fma")))
 #include <immintrin.h>

@@ -1,13 +1,19 @@
 // A few seconds of audio through the processor at its defaults, as a host's audio thread would
 // send it: two seconds of plucked tones, then silence. The output must be finite and audible,
 // must not be the input passed through, and must keep sounding after the input stops: the
-// grains replay the captured second, which a dead engine or a bypassed one would not.
+// grains replay the captured second, which a dead engine or a bypassed one would not. Then the
+// same with 64 grains at random chromatic pitches, which runs every resampling and voice loop
+// the processor picks for this machine (the vector-register versions included).
 #include "AudioRender.h"
 #include "Checks.h"
+#include "Report.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -22,36 +28,76 @@ std::string figure (double value)
     std::snprintf (text, sizeof (text), "%.3g", value);
     return text;
 }
+
+// Sets parameters by title through the controller, as a host's generic editor does.
+void setParameters (PluginInstance& instance, const std::vector<std::pair<std::string, double>>& values)
+{
+    auto& controller = *instance.controller.get();
+    for (Steinberg::int32 i = 0; i < controller.getParameterCount(); ++i)
+    {
+        Steinberg::Vst::ParameterInfo info {};
+        controller.getParameterInfo (i, info);
+        for (const auto& [title, value] : values)
+            if (narrow (info.title) == title)
+                controller.setParamNormalized (info.id, value);
+    }
+}
+
+bool isFinite (const StereoSignal& signal)
+{
+    for (const auto& channel : signal.channels)
+        for (const float sample : channel)
+            if (! std::isfinite (sample))
+                return false;
+    return true;
+}
+
+double largestDifference (const StereoSignal& a, const StereoSignal& b)
+{
+    double largest = 0.0;
+    for (int c = 0; c < 2; ++c)
+        for (size_t i = 0; i < a.channels[c].size() && i < b.channels[c].size(); ++i)
+            largest = std::max (largest, (double) std::abs (a.channels[c][i] - b.channels[c][i]));
+    return largest;
+}
 } // namespace
 
 CheckOutcome checkAudio (CheckContext& context)
 {
     auto& report = context.report;
+    const auto input = pluckedTones (sampleRate, inputSamples, totalSamples);
+
+    {
+        PluginInstance instance (context.module.getFactory(), context.host);
+        if (! report.expect (instance.setupError().empty(), "instance set up " + instance.setupError()))
+            return CheckOutcome::ran;
+
+        StereoSignal output;
+        const auto error = renderAudio (instance, input, output, sampleRate, blockSize);
+        if (! report.expect (error.empty(), "48 kHz in 512-sample blocks, every block processed " + error))
+            return CheckOutcome::ran;
+
+        const double whilePlaying = rmsOf (output, 0, inputSamples);
+        const double afterInput = rmsOf (output, inputSamples, inputSamples + 24000);
+        report.expect (isFinite (output), "every output sample is finite");
+        report.expect (whilePlaying > 1.0e-3, "output level while the input plays: RMS " + figure (whilePlaying));
+        report.expect (largestDifference (output, input) > 1.0e-3,
+                       "the output is not the input passed through: largest difference " + figure (largestDifference (output, input)));
+        report.expect (afterInput > 1.0e-4, "the grains keep sounding after the input stops: RMS " + figure (afterInput)
+                                                + " over the next half second");
+    }
+
     PluginInstance instance (context.module.getFactory(), context.host);
     if (! report.expect (instance.setupError().empty(), "instance set up " + instance.setupError()))
         return CheckOutcome::ran;
-
-    const auto input = pluckedTones (sampleRate, inputSamples, totalSamples);
+    // Normalised: Grain Count 64, Pitch Mode "chromatic", Pitch Rand 1, Pitch Direction "both".
+    setParameters (instance, { { "Grain Count", 1.0 }, { "Pitch Mode", 0.0 }, { "Pitch Rand", 1.0 }, { "Pitch Direction", 0.0 } });
     StereoSignal output;
     const auto error = renderAudio (instance, input, output, sampleRate, blockSize);
-    if (! report.expect (error.empty(), "48 kHz in 512-sample blocks, every block processed " + error))
+    if (! report.expect (error.empty(), "64 grains at random chromatic pitches, every block processed " + error))
         return CheckOutcome::ran;
-
-    bool finite = true;
-    double largestChange = 0.0;
-    for (int c = 0; c < 2; ++c)
-        for (size_t i = 0; i < output.channels[c].size(); ++i)
-        {
-            finite = finite && std::isfinite (output.channels[c][i]);
-            largestChange = std::max (largestChange, (double) std::abs (output.channels[c][i] - input.channels[c][i]));
-        }
-
     const double whilePlaying = rmsOf (output, 0, inputSamples);
-    const double afterInput = rmsOf (output, inputSamples, inputSamples + 24000);
-    report.expect (finite, "every output sample is finite");
-    report.expect (whilePlaying > 1.0e-3, "output level while the input plays: RMS " + figure (whilePlaying));
-    report.expect (largestChange > 1.0e-3, "the output is not the input passed through: largest difference " + figure (largestChange));
-    report.expect (afterInput > 1.0e-4, "the grains keep sounding after the input stops: RMS " + figure (afterInput)
-                                            + " over the next half second");
+    report.expect (isFinite (output), "64 grains at random chromatic pitches: every output sample is finite");
+    report.expect (whilePlaying > 1.0e-3, "64 grains at random chromatic pitches: RMS " + figure (whilePlaying));
     return CheckOutcome::ran;
 }
