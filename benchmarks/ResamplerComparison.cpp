@@ -138,10 +138,15 @@ public:
         for (size_t g = 0; g < groups.size(); ++g)
         {
             auto& group = *groups[g];
-            group.process (*sources[g], scratch, 0, blockSize);
-            auto& sum = group.getOversampling() == 1 ? out : oversampledSum;
-            for (int channel = 0; channel < 2; ++channel)
-                sum.addFrom (channel, 0, scratch, channel, 0, blockSize * group.getOversampling());
+            if (group.getRatio() == 1.0)
+            {
+                // Ratio 1 passes through: its source writes the output itself.
+                group.process (*sources[g], scratch, 0, blockSize);
+                for (int channel = 0; channel < 2; ++channel)
+                    out.addFrom (channel, 0, scratch, channel, 0, blockSize);
+                continue;
+            }
+            group.process (*sources[g], group.getOversampling() == 1 ? out : oversampledSum, 0, blockSize, true);
         }
         decimator.process (oversampledSum.getArrayOfReadPointers(), scratch.getArrayOfWritePointers(), blockSize);
         for (int channel = 0; channel < 2; ++channel)
@@ -404,7 +409,6 @@ int main (int argc, char** argv)
         }
 
         Quality worst;
-        worst.worstPassBandDb = 0.0;
         for (const double ratio : ratios)
         {
             const auto q = measureQuality (kind, ratio);

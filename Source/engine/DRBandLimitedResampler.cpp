@@ -205,6 +205,9 @@ const RenderFunction renderOutputsFast = chooseRenderFunction();
 
 DRBandLimitedResampler::DRBandLimitedResampler() : kernels (DRResamplerKernels::get())
 {
+    const int phaseBits = juce::roundToInt (std::log2 ((double) kernels.getNumPhases()));
+    phaseShift = 32 - phaseBits;
+    phaseWeightScale = (float) (1.0 / (double) (1u << phaseShift));
     setRatio (1.0);
 }
 
@@ -301,8 +304,7 @@ void DRBandLimitedResampler::pull (juce::AudioSource* source, int count)
 void DRBandLimitedResampler::renderOutputs (float* left, float* right, int numOutputs, bool adding)
 {
     Walk walk { firstTap, fraction, ratioWhole, stepFraction };
-    const int phaseBits = juce::roundToInt (std::log2 ((double) kernels.getNumPhases()));
-    const PhasePick pick { 32 - phaseBits, (float) (1.0 / (double) (1u << (32 - phaseBits))) };
+    const PhasePick pick { phaseShift, phaseWeightScale };
     renderOutputsFast (*kernel, pick, history.getReadPointer (0), history.getReadPointer (1), left, right, numOutputs, walk,
                        adding);
     firstTap = walk.firstTap;
@@ -376,11 +378,6 @@ int DRBandLimitedResampler::drain (float* left, float* right, int maxSamples)
 
     flush();
     return written;
-}
-
-double DRBandLimitedResampler::getLatencyInOutputSamples() const
-{
-    return passesThrough() ? 0.0 : (double) kernel->halfSpan / ratio;
 }
 
 int DRBandLimitedResampler::maxDrainLength()

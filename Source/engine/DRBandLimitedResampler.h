@@ -46,10 +46,6 @@ public:
     // The most input samples one call pulls from the source at once.
     int getMaxPull() const { return maxPull; }
 
-    // How many output samples an input sample takes to reach the middle of the kernel (not
-    // counting a decimator's).
-    double getLatencyInOutputSamples() const;
-
     // The longest drain, at its own rate: a kernel's span at the lowest ratio that the pitch
     // tables hold.
     static int maxDrainLength();
@@ -62,6 +58,9 @@ private:
     void discardConsumedInput();
 
     const DRResamplerKernels& kernels;
+    // The fraction's top bits pick a phase; the rest, times phaseWeightScale, weigh the next one.
+    int phaseShift = 0;
+    float phaseWeightScale = 0.0f;
     const DRResamplerKernel* kernel = nullptr;
     double ratio = 1.0;
     int oversampling = 1;

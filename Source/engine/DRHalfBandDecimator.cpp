@@ -97,7 +97,7 @@ DRHalfBandDecimator::DRHalfBandDecimator()
 
 void DRHalfBandDecimator::prepare (int maxOutputBlock)
 {
-    maxBlock = std::max (1, maxOutputBlock);
+    const int maxBlock = std::max (1, maxOutputBlock);
 
     for (int channel = 0; channel < 2; ++channel)
     {

@@ -22,12 +22,9 @@ public:
 
     // How many output samples an input takes to leave the filter's memory once it has gone in.
     int getMemoryLength() const { return (int) evenTaps.size(); }
-    // The filter's delay, in output samples.
-    double getLatency() const { return 0.5 * (double) (2 * (int) evenTaps.size() - 1); }
 
 private:
     std::vector<float> evenTaps; // the non-zero taps, which all fall on even input samples
     int oddDelay = 0;            // where the middle tap falls among the odd samples
-    int maxBlock = 0;
     std::vector<float> even[2], odd[2];
 };

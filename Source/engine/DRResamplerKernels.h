@@ -59,7 +59,6 @@ public:
     // The most output samples a group's history can still make after its source stops.
     int getMaxDrainLength (double lowestRatio) const;
     size_t getSizeInBytes() const { return storage.size() * sizeof (float); }
-    const Design& getDesign() const { return design; }
 
     static constexpr int stepsPerOctave = 12;
     static constexpr int octavesUp = 2;

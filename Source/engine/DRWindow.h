@@ -17,7 +17,7 @@ constexpr float tableScale = 16383.0f;
 const float* table (int shape);
 
 // The table look-up of windowValue, for callers that evaluate it per sample with the table at
-// hand. x must lie in [0, 1].
+// hand: at t = x * tableScale, t in [0, tableScale].
 inline float tableAt (const float* table, float t)
 {
     const int i = (int) t;
@@ -25,6 +25,7 @@ inline float tableAt (const float* table, float t)
     return a + (table[i + 1] - a) * (t - (float) i);
 }
 
+// The same at the phase x, in [0, 1].
 inline float fromTable (const float* table, float x)
 {
     return tableAt (table, x * tableScale);

@@ -3,6 +3,7 @@
 // JUCE-free VST3 host and the LV2 host test, so that both formats hear the same input.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -31,6 +32,25 @@ inline StereoSignal pluckedTones (double sampleRate, int tonesLength, int totalL
         }
     }
     return signal;
+}
+
+inline bool isFinite (const StereoSignal& signal)
+{
+    for (const auto& channel : signal.channels)
+        for (const float sample : channel)
+            if (! std::isfinite (sample))
+                return false;
+    return true;
+}
+
+// The largest difference between the two signals, sample by sample, over their common length.
+inline double largestDifference (const StereoSignal& a, const StereoSignal& b)
+{
+    double largest = 0.0;
+    for (int c = 0; c < 2; ++c)
+        for (size_t i = 0; i < a.channels[c].size() && i < b.channels[c].size(); ++i)
+            largest = std::max (largest, (double) std::abs (a.channels[c][i] - b.channels[c][i]));
+    return largest;
 }
 
 // The RMS of both channels over [from, to).

@@ -96,14 +96,8 @@ TEST_F (InstalledLv2, SoundsAsLoudAsTheInstalledVst3)
     ASSERT_EQ (host.render (*plugin, controls(), input, lv2, sampleRate, blockSize), "");
     ASSERT_EQ (lv2.length(), totalLength);
 
-    double largestChange = 0.0;
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < totalLength; ++i)
-        {
-            const float sample = lv2.channels[c][(size_t) i];
-            ASSERT_TRUE (std::isfinite (sample)) << "channel " << c << ", sample " << i;
-            largestChange = std::max (largestChange, (double) std::abs (sample - input.channels[c][(size_t) i]));
-        }
+    ASSERT_TRUE (isFinite (lv2));
+    const double largestChange = largestDifference (lv2, input);
 
     const double lv2Level = rmsOf (lv2, 0, totalLength);
     EXPECT_GT (lv2Level, 1.0e-2) << "audible";

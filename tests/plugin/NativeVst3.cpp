@@ -18,18 +18,6 @@ std::unique_ptr<PluginInstance> NativeVst3Module::createInstance()
     return std::make_unique<PluginInstance> (module.getFactory(), host);
 }
 
-ParamID parameterId (IEditController& controller, const std::string& title)
-{
-    for (int32 i = 0; i < controller.getParameterCount(); ++i)
-    {
-        ParameterInfo info {};
-        controller.getParameterInfo (i, info);
-        if (narrow (info.title) == title)
-            return info.id;
-    }
-    return kNoParamId;
-}
-
 void setParameter (PluginInstance& instance, const std::string& title, double normalised)
 {
     instance.controller->setParamNormalized (parameterId (*instance.controller.get(), title), normalised);

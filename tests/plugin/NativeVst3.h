@@ -4,6 +4,7 @@
 #pragma once
 
 #include "HostObjects.h"
+#include "HostParameters.h"
 #include "PluginInstance.h"
 #include "PluginModule.h"
 
@@ -22,9 +23,6 @@ private:
     PluginModule module { DRISSEL_VST3_BUNDLE };
     HostApplication host;
 };
-
-// The instance's parameter with this title.
-Steinberg::Vst::ParamID parameterId (Steinberg::Vst::IEditController& controller, const std::string& title);
 
 // Sets a parameter as a host's generic editor does, through the controller.
 void setParameter (PluginInstance& instance, const std::string& title, double normalised);

@@ -123,7 +123,7 @@ TEST_F (Vst3Interface, NonFiniteHostValuesKeepTheLastGoodValue)
         {
             ParameterInfo info {};
             controller.getParameterInfo (i, info);
-            if ((info.flags & ParameterInfo::kIsBypass) == 0)
+            if (info.id != bypassParameterId (controller))
                 controller.setParamNormalized (info.id, 0.75);
         }
         processFor (*instance, savedRate, 0.2, tone);

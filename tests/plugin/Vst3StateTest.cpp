@@ -2,6 +2,7 @@
 // damaged saved states through IComponent::setState, how the parameters are presented, and the
 // values on/off parameters hold after a restore.
 #include "DamagedStates.h"
+#include "ExpectedParameters.h"
 #include "NativeVst3.h"
 #include "Report.h"
 
@@ -14,41 +15,23 @@ using namespace Steinberg::Vst;
 
 namespace
 {
-constexpr int numParameters = 12;
-
 // The twelve parameters as the host's generic view shows them.
 std::vector<std::string> parameterTexts (IEditController& controller)
 {
     std::vector<std::string> texts;
-    for (int32 i = 0; i < numParameters; ++i)
+    for (int32 i = 0; i < numExpectedParameters; ++i)
     {
         ParameterInfo info {};
         controller.getParameterInfo (i, info);
-        String128 text {};
-        controller.getParamStringByValue (info.id, controller.getParamNormalized (info.id), text);
-        texts.push_back (narrow (info.title) + "=" + narrow (text));
+        texts.push_back (narrow (info.title) + "=" + parameterText (controller, info.id));
     }
     return texts;
 }
 
-bool findBypass (IEditController& controller, ParamID& id)
-{
-    for (int32 i = 0; i < controller.getParameterCount(); ++i)
-    {
-        ParameterInfo info {};
-        if (controller.getParameterInfo (i, info) == kResultOk && (info.flags & ParameterInfo::kIsBypass) != 0)
-        {
-            id = info.id;
-            return true;
-        }
-    }
-    return false;
-}
-
 bool isBypassed (IEditController& controller)
 {
-    ParamID bypass = 0;
-    return findBypass (controller, bypass) && controller.getParamNormalized (bypass) >= 0.5;
+    const auto bypass = bypassParameterId (controller);
+    return bypass != kNoParamId && controller.getParamNormalized (bypass) >= 0.5;
 }
 
 class Vst3State : public ::testing::Test
@@ -81,14 +64,14 @@ TEST_F (Vst3State, DamagedTrailersNeverCrashHangOrLoseTheSettings)
         auto original = module.createInstance();
         ASSERT_EQ (original->setupError(), "");
         auto& controller = *original->controller.get();
-        for (int32 i = 0; i < numParameters; ++i)
+        for (int32 i = 0; i < numExpectedParameters; ++i)
         {
             ParameterInfo info {};
             controller.getParameterInfo (i, info);
             controller.setParamNormalized (info.id, controller.getParamNormalized (info.id) < 0.5 ? 0.8 : 0.15);
         }
-        ParamID bypass = 0;
-        ASSERT_TRUE (findBypass (controller, bypass));
+        const auto bypass = bypassParameterId (controller);
+        ASSERT_NE (bypass, kNoParamId);
         controller.setParamNormalized (bypass, 1.0);
         good = saveState (*original);
         saved = parameterTexts (controller);
@@ -117,22 +100,21 @@ TEST_F (Vst3State, DamagedTrailersNeverCrashHangOrLoseTheSettings)
 // Choices as lists, every parameter with a countable number of values with its steps.
 TEST_F (Vst3State, ParametersArePresentedAsHostsExpect)
 {
-    struct Presentation { const char* title; int32 stepCount; bool list; };
-    const Presentation expected[numParameters] = {
-        { "Freeze", 1, false },         { "Reverse", 1, false },    { "Grain Count", 64, false },
-        { "Size", 0, false },           { "Pitch Mode", 4, true },  { "Pitch", 0, false },
-        { "Pitch Direction", 2, true }, { "Pitch Rand", 0, false }, { "Shape", 3, true },
-        { "Feedback", 0, false },       { "Space", 0, false },      { "Mix", 0, false },
+    // In host order, as in expectedParameters.
+    struct Presentation { int32 stepCount; bool list; };
+    const Presentation expected[numExpectedParameters] = {
+        { 1, false }, { 1, false }, { 64, false }, { 0, false }, { 4, true }, { 0, false },
+        { 2, true },  { 0, false }, { 3, true },   { 0, false }, { 0, false }, { 0, false },
     };
 
     auto instance = module.createInstance();
     ASSERT_EQ (instance->setupError(), "");
-    for (int32 i = 0; i < numParameters; ++i)
+    for (int32 i = 0; i < numExpectedParameters; ++i)
     {
         ParameterInfo info {};
         ASSERT_EQ (instance->controller->getParameterInfo (i, info), kResultOk);
         SCOPED_TRACE (narrow (info.title));
-        EXPECT_EQ (narrow (info.title), expected[i].title);
+        EXPECT_EQ (narrow (info.title), expectedParameters[i].id);
         EXPECT_EQ (info.stepCount, expected[i].stepCount);
         EXPECT_EQ ((info.flags & ParameterInfo::kIsList) != 0, expected[i].list);
     }

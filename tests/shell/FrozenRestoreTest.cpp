@@ -1,3 +1,4 @@
+#include "engine/DRCaptureWav.h"
 #include "shell/DRProcessor.h"
 #include "shell/DRParameterValues.h"
 #include "shell/ParameterIDs.h"
@@ -227,23 +228,13 @@ TEST_F (FrozenRestore, AStateSavedWithoutARatePlaysAgain)
 }
 
 // Whatever rate a stored WAV claims (here 2 GHz), restoring it into a running instance gives
-// one second at the running rate, still frozen; the conversion's work is bounded by the stored
-// length, whatever the rate (the time is printed).
+// one second at the running rate, still frozen.
 TEST_F (FrozenRestore, AnyStoredRateGivesOneSecondAtTheRunningRate)
 {
     juce::AudioBuffer<float> samples (2, 96000);
     for (int i = 0; i < samples.getNumSamples(); ++i)
         for (int c = 0; c < 2; ++c)
             samples.setSample (c, i, 0.5f * std::sin (0.05f * (float) i));
-
-    juce::MemoryBlock image;
-    {
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            wav.createWriterFor (new juce::MemoryOutputStream (image, false), 2.0e9, 2, 24, {}, 0));
-        ASSERT_NE (writer, nullptr);
-        writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples());
-    }
 
     juce::XmlElement root ("state");
     root.setAttribute ("stateTag", "Drissel");
@@ -253,16 +244,13 @@ TEST_F (FrozenRestore, AnyStoredRateGivesOneSecondAtTheRunningRate)
     freeze->setAttribute ("value", 1);
     auto* audio = root.createNewChildElement ("audio");
     audio->setAttribute ("position", 10);
-    audio->addTextElement (image.toBase64Encoding());
+    audio->addTextElement (DRCaptureWav::encode (samples, 2.0e9));
     juce::MemoryBlock state;
     juce::AudioProcessor::copyXmlToBinary (root, state);
 
     DRProcessor p;
     p.prepareToPlay (savedRate, block);
-    const auto started = juce::Time::getMillisecondCounterHiRes();
     restore (p, state);
-    const auto took = juce::Time::getMillisecondCounterHiRes() - started;
-    std::printf ("restore with a 2 GHz WAV into a running instance: %.0f ms\n", took);
 
     EXPECT_EQ (p.engine->capture.buffer.getNumSamples(), 48000);
     EXPECT_TRUE (p.engine->capture.frozen.load());

@@ -6,7 +6,7 @@
 // the processor picks for this machine (the vector-register versions included).
 #include "AudioRender.h"
 #include "Checks.h"
-#include "Report.h"
+#include "HostParameters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,33 +32,8 @@ std::string figure (double value)
 // Sets parameters by title through the controller, as a host's generic editor does.
 void setParameters (PluginInstance& instance, const std::vector<std::pair<std::string, double>>& values)
 {
-    auto& controller = *instance.controller.get();
-    for (Steinberg::int32 i = 0; i < controller.getParameterCount(); ++i)
-    {
-        Steinberg::Vst::ParameterInfo info {};
-        controller.getParameterInfo (i, info);
-        for (const auto& [title, value] : values)
-            if (narrow (info.title) == title)
-                controller.setParamNormalized (info.id, value);
-    }
-}
-
-bool isFinite (const StereoSignal& signal)
-{
-    for (const auto& channel : signal.channels)
-        for (const float sample : channel)
-            if (! std::isfinite (sample))
-                return false;
-    return true;
-}
-
-double largestDifference (const StereoSignal& a, const StereoSignal& b)
-{
-    double largest = 0.0;
-    for (int c = 0; c < 2; ++c)
-        for (size_t i = 0; i < a.channels[c].size() && i < b.channels[c].size(); ++i)
-            largest = std::max (largest, (double) std::abs (a.channels[c][i] - b.channels[c][i]));
-    return largest;
+    for (const auto& [title, value] : values)
+        instance.controller->setParamNormalized (parameterId (*instance.controller.get(), title), value);
 }
 } // namespace
 

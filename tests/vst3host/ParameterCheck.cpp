@@ -2,7 +2,7 @@
 // at most the wrapper's bypass after them.
 #include "Checks.h"
 #include "ExpectedParameters.h"
-#include "ParameterText.h"
+#include "HostParameters.h"
 #include "PluginInstance.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 // handed to its controller), and every parameter compared.
 #include "Checks.h"
 #include "ExpectedParameters.h"
-#include "ParameterText.h"
+#include "HostParameters.h"
 #include "PluginInstance.h"
 
 #include <cmath>
