@@ -24,9 +24,10 @@ namespace
 {
 void printUsage()
 {
-    std::printf ("usage: drissel-bench [--scenario NAME] [--seconds N] [--peer FILE.csd | --no-peer] [--no-memory] [--list]\n"
+    std::printf ("usage: drissel-bench [--scenario NAME] [--seconds N] [--block N] [--peer FILE.csd | --no-peer] [--no-memory] [--list]\n"
                  "  --scenario NAME  run only the scenario with this name (for profiling)\n"
                  "  --seconds N      measured audio per scenario, in seconds (default 20)\n"
+                 "  --block N        the host's block length in samples (default 512)\n"
                  "  --peer FILE.csd  the Csound peer to compare with (default: benchmarks/peer-grain3.csd)\n"
                  "  --no-peer        do not run the peer\n"
                  "  --no-memory      do not measure the resident memory of one instance\n"
@@ -124,6 +125,8 @@ int main (int argc, char* argv[])
             only = argv[++i];
         else if (arg == "--seconds" && i + 1 < argc && std::atof (argv[i + 1]) > 0.0)
             settings.measuredSeconds = std::atof (argv[++i]);
+        else if (arg == "--block" && i + 1 < argc && std::atoi (argv[i + 1]) > 0)
+            settings.blockSize = std::atoi (argv[++i]);
         else if (arg == "--peer" && i + 1 < argc)
             peerCsd = argv[++i];
         else if (arg == "--no-peer")

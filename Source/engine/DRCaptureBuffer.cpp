@@ -1,5 +1,6 @@
 #include "engine/DRCaptureBuffer.h"
 #include "engine/DRRingResampler.h"
+#include "engine/DRSoftCeiling.h"
 
 #include <cmath>
 
@@ -10,24 +11,7 @@ constexpr int recordRampSamples = 512;
 // What is recorded above full scale is bent softly towards twice full scale. With strong
 // feedback the loop through the grains has no bound of its own; this gives it one, and
 // leaves everything at or below full scale untouched.
-constexpr float recordCeiling = 2.0f;
-
-void limitAboveFullScale (juce::AudioBuffer<float>& block, int numSamples)
-{
-    for (int channel = 0; channel < block.getNumChannels(); ++channel)
-    {
-        auto* data = block.getWritePointer (channel);
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const float magnitude = std::abs (data[i]);
-            if (magnitude > 1.0f)
-            {
-                const float bent = 1.0f + (recordCeiling - 1.0f) * std::tanh ((magnitude - 1.0f) / (recordCeiling - 1.0f));
-                data[i] = std::copysign (bent, data[i]);
-            }
-        }
-    }
-}
+constexpr DRSoftCeiling recordCeiling { 1.0f, 2.0f };
 } // namespace
 
 void DRCaptureBuffer::prepare (double newSampleRate, int blockSize)
@@ -76,7 +60,8 @@ void DRCaptureBuffer::write (const juce::AudioBuffer<float>& block)
     scratch.makeCopyOf (block, true);
     const int n = scratch.getNumSamples();
     recordGain.applyGain (scratch, n);
-    limitAboveFullScale (scratch, n);
+    for (int channel = 0; channel < 2; ++channel)
+        recordCeiling.apply (scratch.getWritePointer (channel), n);
 
     const int length = buffer.getNumSamples();
     int done = 0;

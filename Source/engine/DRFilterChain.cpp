@@ -96,15 +96,14 @@ void DRFilterChain::process (float* left, float* right, int numSamples)
     }
 #endif
 
-    // As the framework does after every block: state too small to matter becomes exactly 0, so
-    // that a decaying filter never runs on denormals.
-    for (int f = 0; f < numFilters; ++f)
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            juce::dsp::util::snapToZero (s1[(size_t) f][(size_t) ch]);
-            juce::dsp::util::snapToZero (s2[(size_t) f][(size_t) ch]);
-        }
-
     state1 = s1;
     state2 = s2;
+}
+
+void DRFilterChain::snapToZero()
+{
+    for (auto* states : { &state1, &state2 })
+        for (auto& filter : *states)
+            for (auto& value : filter)
+                juce::dsp::util::snapToZero (value);
 }

@@ -6,8 +6,8 @@
 
 // Second-order IIR filters in series over a stereo signal, computed as the framework's
 // juce::dsp::IIR::Filter computes each of them (transposed direct form II, the same operations
-// in the same order, the state snapped to zero at the end of every block), so the output is the
-// same to the last bit. The framework runs each filter over each channel in turn, a loop whose
+// in the same order), so the output is the same to the last bit, given that snapToZero() is
+// called where the framework's filters snap their state, after every block. The framework runs each filter over each channel in turn, a loop whose
 // speed is bound by the latency of one filter's recursion; here every sample goes through all
 // the filters of both channels at once, so the recursions of the twelve run side by side.
 class DRFilterChain
@@ -21,6 +21,11 @@ public:
     void reset();
 
     void process (float* left, float* right, int numSamples);
+
+    // State too small to matter becomes exactly 0, so that a decaying filter never runs on
+    // denormals. The owner decides when: at points that do not depend on how audio is cut,
+    // the output does not either.
+    void snapToZero();
 
 private:
     struct Biquad

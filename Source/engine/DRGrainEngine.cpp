@@ -16,6 +16,8 @@ DRGrainEngine::DRGrainEngine()
     spaceMixer.setWetMixProportion (spaceProportion.load());
     outputMixer.setWetMixProportion (mixProportion.load());
 
+    seedRandom (juce::Random::getSystemRandom().nextInt64());
+
     // Built here so that the audio thread never is the first to build the tables, and a second
     // instance starting on another audio thread never waits for them.
     DRPitchTables::get();
@@ -25,11 +27,14 @@ DRGrainEngine::DRGrainEngine()
 void DRGrainEngine::prepare (double newSampleRate, int maximumBlockSize)
 {
     sampleRate = newSampleRate;
-    blockSize = juce::jmax (1, maximumBlockSize);
+    blockSize = juce::jlimit (1, schedulingPeriod, maximumBlockSize);
 
-    capture.prepare (sampleRate, blockSize);
+    capture.prepare (sampleRate, schedulingPeriod);
+    periodRecording.setSize (2, schedulingPeriod);
+    periodRecording.clear();
     renewalCounter = 0;
     firstPass = true;
+    samplesToNextPass = 0;
     feedbackGain.reset (10);
     feedbackGain.setCurrentAndTargetValue (feedback.load());
     randomPitchCount = 0;
@@ -44,6 +49,7 @@ void DRGrainEngine::prepare (double newSampleRate, int maximumBlockSize)
     }
     for (auto& voice : freeVoices)
         voice->prepare (sampleRate);
+    restartRandomSources();
 
     grainBuffer.setSize (2, blockSize);
     filteredBuffer.setSize (2, blockSize);
@@ -57,8 +63,14 @@ void DRGrainEngine::prepare (double newSampleRate, int maximumBlockSize)
 
 void DRGrainEngine::seedRandom (juce::int64 seed)
 {
-    random.setSeed (seed);
-    juce::int64 voiceSeed = seed;
+    randomSeed = seed;
+    restartRandomSources();
+}
+
+void DRGrainEngine::restartRandomSources()
+{
+    random.setSeed (randomSeed);
+    juce::int64 voiceSeed = randomSeed;
     for (auto* list : { &activeVoices, &releasingVoices, &freeVoices })
         for (auto& voice : *list)
             voice->random.setSeed (++voiceSeed);
@@ -73,21 +85,9 @@ void DRGrainEngine::process (juce::AudioBuffer<float>& buffer)
 
     const int total = buffer.getNumSamples();
 
-    // Some hosts send blocks longer than they announced; work through them in prepared-size
-    // pieces that refer to the host's memory.
-    for (int start = 0; start < total; start += blockSize)
-    {
-        const int length = juce::jmin (blockSize, total - start);
-        juce::AudioBuffer<float> chunk (buffer.getArrayOfWritePointers(), 2, start, length);
-        processChunk (chunk);
-    }
-}
-
-void DRGrainEngine::processChunk (juce::AudioBuffer<float>& buffer)
-{
     if (! buffer.hasBeenCleared())
         for (int channel = 0; channel < 2; ++channel)
-            zeroNonFinite (buffer.getWritePointer (channel), buffer.getNumSamples());
+            zeroNonFinite (buffer.getWritePointer (channel), total);
 
     if (capture.applyFreezeSetPoint())
         renewalCounter = 0;
@@ -95,12 +95,37 @@ void DRGrainEngine::processChunk (juce::AudioBuffer<float>& buffer)
     spaceMixer.setWetMixProportion (spaceProportion.load());
     outputMixer.setWetMixProportion (mixProportion.load());
 
+    // The pieces refer to the host's memory; none is longer than the prepared piece, and none
+    // runs over a scheduling pass.
+    for (int start = 0; start < total;)
     {
-        const std::lock_guard<std::mutex> lock (voiceLock);
-        updateGrains (buffer.getNumSamples());
+        if (samplesToNextPass == 0)
+        {
+            const std::lock_guard<std::mutex> lock (voiceLock);
+            updateGrains (schedulingPeriod);
+            countSoundingGrains();
+            stepFeedbackGlide();
+            samplesToNextPass = schedulingPeriod;
+        }
+
+        const int length = juce::jmin (blockSize, samplesToNextPass, total - start);
+        juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), 2, start, length);
+        intoPeriod = schedulingPeriod - samplesToNextPass;
+        runOutputChain (piece);
+
+        samplesToNextPass -= length;
+        start += length;
+
+        if (samplesToNextPass == 0)
+        {
+            capture.write (periodRecording);
+
+            // Where the framework's filters would do it after every block, here at fixed
+            // points of the engine's own count: state too small to matter becomes exactly 0.
+            filters.snapToZero();
+        }
     }
 
-    runOutputChain (buffer);
     publishGrainLevels();
 }
 

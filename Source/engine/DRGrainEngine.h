@@ -28,17 +28,31 @@ public:
     static constexpr int maxGrains = 64;
     static constexpr int numVoices = 128;
 
+    // The scheduling pass runs every this many samples of the engine's own count, wherever the
+    // host's blocks begin and end: host blocks are cut at those points, and the pass looks
+    // this far ahead. Grains, their write-head margins and the gains of the grain sum thus
+    // follow the audio, not the host's block length, which leaves the output the same to the
+    // bit however the host cuts it. Every fade and margin of the voices is counted in samples,
+    // so one fixed period keeps their proportions at every sample rate.
+    static constexpr int schedulingPeriod = 512;
+
     DRGrainEngine();
 
     void prepare (double newSampleRate, int maximumBlockSize);
 
-    // Any block length works: blocks longer than the prepared maximum are split.
+    // Any block length works, whatever was prepared: set-points are read at the block's start,
+    // and the block is worked through in pieces that end at the scheduling pass's points.
     void process (juce::AudioBuffer<float>& buffer);
 
-    // Seeds the scheduler's and every voice's random source, for repeatable runs.
+    // Seeds the scheduler's and every voice's random source, for repeatable runs. Every
+    // prepare starts them again from the same seed, so an instance that is prepared again
+    // plays the same grains for the same input. Each instance draws its own seed at
+    // construction, so that two instances fed the same audio still play different grains.
     void seedRandom (juce::int64 seed);
 
     double sampleRate = 0.0;
+    // The longest piece process() works on at once: the scheduling period, or the host's
+    // prepared block where that is shorter.
     int blockSize = 0;
     DRCaptureBuffer capture;
 
@@ -91,22 +105,30 @@ public:
 private:
     struct SchedulerSettings;
 
-    // Scheduling pass of one block, run by process() under voiceLock (see DRGrainScheduler.cpp).
+    juce::int64 randomSeed = 0;
+    void restartRandomSources();
+
+    // The scheduling pass for the next numSamples samples (one scheduling period), run by
+    // process() under voiceLock (see DRGrainScheduler.cpp).
     void updateGrains (int numSamples);
 
-    // A loop shorter than this many blocks has no room on either side of the write head for a
-    // grain to start clear of it.
-    static constexpr int shortLoopBlocks = 8;
+    // A loop shorter than this many scheduling periods has no room on either side of the write
+    // head for a grain to start clear of it.
+    static constexpr int shortLoopPeriods = 8;
 
-    // How many grains may start in one block once grains play.
-    static constexpr int maxStartsPerBlock = 8;
+    // How many grains may start in one pass once grains play.
+    static constexpr int maxStartsPerPass = 8;
     bool firstPass = true;
 
-    void processChunk (juce::AudioBuffer<float>& buffer);
+    // Samples left until the next scheduling pass; 0 means one is due before the next sample.
+    int samplesToNextPass = 0;
+
     void runOutputChain (juce::AudioBuffer<float>& buffer);
     void prepareOutputChain (const juce::dsp::ProcessSpec& spec);
     void publishGrainLevels();
-    void countSoundingGrains (int numSamples);
+    void countSoundingGrains();
+    void stepFeedbackGlide();
+    void beginScaleStretch();
     void scaleGrainSum (int numSamples);
 
     void releaseVoice (size_t index);
@@ -119,11 +141,33 @@ private:
     void balanceRandomPitches (const SchedulerSettings& settings);
     void regroupWaitingVoices();
 
-    // How many grains sound at the end of each stretch of the block over which the gains of
-    // the grain sum glide, counted before the grains render and advance.
+    // How many grains sound at the end of each stretch of the scheduling period over which the
+    // gains of the grain sum glide, counted by the pass before the grains render and advance.
     static constexpr int scaleStep = 32;
-    std::vector<float> soundingAtStepEnds;
+    static_assert (schedulingPeriod % scaleStep == 0);
+    std::array<float, schedulingPeriod / scaleStep> soundingAtStepEnds {};
     juce::SmoothedValue<float> shapeFactor;
     float countGain = 1.0f;
     float countGainRiseLimit = 1.0f;
+
+    // "Feedback" moves one step per scheduling period (a whole change takes ten); within the
+    // period its gain runs in a straight line between the steps.
+    float feedbackAtPass = 0.0f, feedbackAtNextPass = 0.0f;
+
+    // Both gains of the grain sum (what is fed back and what goes on) in the current stretch:
+    // from their values at its start to those at its end.
+    struct Glide
+    {
+        float from = 0.0f, to = 0.0f;
+        float at (int intoStretch) const { return from + (to - from) * ((float) intoStretch * (1.0f / (float) scaleStep)); }
+    };
+    Glide feedbackGlide, grainGlide;
+    // Samples since the last scheduling pass, at the start of the piece being rendered.
+    int intoPeriod = 0;
+
+    // What the capture records (input plus the feedback share of the grains), gathered over a
+    // scheduling period and written at its end. Were each piece written as it comes, a grain
+    // reading just behind the write head would hear new or old audio depending on where the
+    // host's block ended; this way the capture changes at the same points whatever the blocks.
+    juce::AudioBuffer<float> periodRecording;
 };

@@ -1,5 +1,5 @@
-// The engine's scheduling pass: once per block, before any audio of the block is rendered,
-// decides which grains play, where in the capture they loop and at which ratio.
+// The engine's scheduling pass: once per scheduling period, before any audio of the period is
+// rendered, decides which grains play, where in the capture they loop and at which ratio.
 #include "engine/DRGrainEngine.h"
 #include "engine/DRPitchTables.h"
 
@@ -115,7 +115,7 @@ void DRGrainEngine::updateGrains (int numSamples)
         }
     }
 
-    // Mute grains the writer is about to overrun; retire at most one grain per block whose
+    // Mute grains the writer is about to overrun; retire at most one grain per pass whose
     // length no longer fits the current "Size", so a big change sweeps through gently.
     bool releasedForSize = false;
     for (size_t i = 0; i < activeVoices.size();)
@@ -165,22 +165,22 @@ void DRGrainEngine::updateGrains (int numSamples)
     // that a grain with a new ratio finds a free group in the fixed pool.
     resamplerManager.releaseEmptyMixers();
 
-    // Fill up to "Grain Count". Grains started in one block begin their fades at the same
+    // Fill up to "Grain Count". Grains started in one pass begin their fades at the same
     // sample, and the corners of dozens of fades at once add up to a click; so once audio
-    // plays, a few grains start per block. The first pass after prepare fills at once.
-    const int maxStarts = firstPass ? settings.grainCount : maxStartsPerBlock;
+    // plays, a few grains start per pass. The first pass after prepare fills at once.
+    const int maxStarts = firstPass ? settings.grainCount : maxStartsPerPass;
     firstPass = false;
     for (int started = 0; started < maxStarts && ! freeVoices.empty() && (int) activeVoices.size() < settings.grainCount; ++started)
         startVoice (settings, numSamples);
 
-    // Move the share of random-pitch grains one grain per block towards "Pitch Rand",
+    // Move the share of random-pitch grains one grain per pass towards "Pitch Rand",
     // and give every grain the ratio it should take at its next loop boundary.
     balanceRandomPitches (settings);
 
     for (auto& voice : activeVoices)
         voice->targetRatio = voice->randomPitch ? randomRatio (settings) : pitchRatio (settings);
 
-    // Grains whose loop has come round since the last block now take their new ratio and move
+    // Grains whose loop has come round since the last pass now take their new ratio and move
     // to the resampling group that plays it.
     regroupWaitingVoices();
 }
@@ -273,7 +273,7 @@ void DRGrainEngine::startVoice (const SchedulerSettings& settings, int numSample
     // muted at once or would play the seam between the newest and the oldest audio. Such a
     // loop is moved to end at the head, where it plays the newest audio while the head moves
     // away from it.
-    if (length < shortLoopBlocks * blockSize && writeHeadInLoop (loopStart, length))
+    if (length < shortLoopPeriods * schedulingPeriod && writeHeadInLoop (loopStart, length))
         loopStart = wrapInto (capture.writePosition - length, captureLength);
 
     activeVoices.push_back (std::move (freeVoices.back()));
@@ -308,7 +308,7 @@ void DRGrainEngine::startVoice (const SchedulerSettings& settings, int numSample
     voice.position = startPosition (voice, settings.direction > 0 && ratio > 1.0f);
     voice.fadeIn = DRPlayhead::fadeLength;
 
-    // The gate still holds whatever the voice's last grain left in it, and this block renders
+    // The gate still holds whatever the voice's last grain left in it, and this period renders
     // before the next pass looks at the write head: a grain that starts near the head starts
     // muted, any other with its gate open (its start fade brings it in).
     voice.gate.setCurrentAndTargetValue (voice.nearsWriteHead (numSamples) ? 0.0f : 1.0f);
@@ -342,10 +342,10 @@ int DRGrainEngine::startPosition (const DRPlayhead& voice, bool forwardsFaster)
     if (! head)
         return start + random.nextInt (length);
 
-    // Only loops of at least shortLoopBlocks blocks hold the head here: startVoice moves
+    // Only loops of at least shortLoopPeriods periods hold the head here: startVoice moves
     // shorter ones.
-    const int lo = *head - shortLoopBlocks / 2 * blockSize;
-    const int hi = *head + shortLoopBlocks / 2 * blockSize;
+    const int lo = *head - shortLoopPeriods / 2 * schedulingPeriod;
+    const int hi = *head + shortLoopPeriods / 2 * schedulingPeriod;
     const int lowEdge = juce::jmax (start, lo);
     const int highEdge = juce::jmax (hi, end);
 

@@ -46,6 +46,7 @@ void filterPortable (const float* taps, const float* evens, const float* odds, f
         std::memcpy (out + i, &sum.value, sizeof (sum.value));
     }
 
+    // The same multiplies and adds in the same order as a lane of the vectors above.
     for (; i < numOutputs; ++i)
         filterOne (taps, evens, odds, out, i);
 }
@@ -62,8 +63,15 @@ DRISSEL_AVX2_FMA void filterAvx2 (const float* taps, const float* evens, const f
         _mm256_storeu_ps (out + i, sum);
     }
 
+    // The last outputs one at a time, with the same fused multiply-adds in the same order as
+    // a lane of the vectors above, so that an output does not depend on where a block ends.
     for (; i < numOutputs; ++i)
-        filterOne (taps, evens, odds, out, i);
+    {
+        __m128 sum = _mm_mul_ss (_mm_set_ss (0.5f), _mm_set_ss (odds[i]));
+        for (int j = 0; j < numEvenTaps; ++j)
+            sum = _mm_fmadd_ss (_mm_set_ss (taps[j]), _mm_set_ss (evens[i + j]), sum);
+        out[i] = _mm_cvtss_f32 (sum);
+    }
 }
 
 const FilterFunction filter = processorHasAvx2AndFma() ? filterAvx2 : filterPortable;

@@ -1,4 +1,5 @@
 #include "engine/DRGrainEngine.h"
+#include "engine/DRSoftCeiling.h"
 
 #include <cmath>
 
@@ -17,6 +18,13 @@ constexpr double shapeFactorGlideSeconds = 0.05;
 // Grains released together end their tails together; had the scale risen with their fades,
 // it would have amplified the corners at the ends of those fades into a click.
 constexpr double countGainDoublingSeconds = 0.05;
+
+// The grains and their recorded copies can add up in phase, and the make-up of a short-lived
+// window is large: with strong feedback the blend that goes to "Mix" would peak near +20 dBFS.
+// Its peaks bend towards +12 dBFS from +6 dBFS up; music at sane levels never gets there, so
+// it comes out untouched. "Mix" blends this with the input, so the output stays below +12 dBFS
+// whatever the blend, for any input up to full scale.
+constexpr DRSoftCeiling wetCeiling { 2.0f, 3.98f };
 
 // Below 36 kHz an 18 kHz corner would sit at or above Nyquist, where the design is unstable.
 float lowPassCorner (double sampleRate)
@@ -49,29 +57,34 @@ void DRGrainEngine::prepareOutputChain (const juce::dsp::ProcessSpec& spec)
     settings.freezeMode = 0.0f;
     reverb.setParameters (settings);
 
+    // Prepared at the current blends, so a start does not glide in from whatever came before.
+    spaceMixer.setWetMixProportion (spaceProportion.load());
+    outputMixer.setWetMixProportion (mixProportion.load());
     spaceMixer.prepare (spec);
     outputMixer.prepare (spec);
 
-    soundingAtStepEnds.assign ((size_t) ((int) spec.maximumBlockSize / scaleStep + 2), 0.0f);
+    soundingAtStepEnds.fill (0.0f);
     shapeFactor.reset (fs, shapeFactorGlideSeconds);
     shapeFactor.setCurrentAndTargetValue (shapeFactors[juce::jlimit (0, 3, shape.load())]);
     countGain = 1.0f;
     countGainRiseLimit = (float) std::exp2 (scaleStep / (countGainDoublingSeconds * fs));
     grainScale = shapeFactor.getCurrentValue();
     feedbackScale = feedbackGain.getCurrentValue() * grainScale;
+    feedbackAtPass = feedbackAtNextPass = feedbackGain.getCurrentValue();
+    grainGlide = { grainScale, grainScale };
+    feedbackGlide = { feedbackScale, feedbackScale };
 }
 
 // Grains are uncorrelated, so their sum grows with the square root of how many play. A grain
 // that fades in, or plays out its tail, counts by the square of its fade gain: the count, and
 // the scale taken from it, then follow the fades instead of stepping when grains start or
-// stop. A group at ratio r moves its voices r samples per output sample.
-void DRGrainEngine::countSoundingGrains (int numSamples)
+// stop. A group at ratio r moves its voices r samples per output sample. Run by the scheduling
+// pass, for the stretch ends of the period ahead.
+void DRGrainEngine::countSoundingGrains()
 {
-    const int steps = (numSamples + scaleStep - 1) / scaleStep;
-
-    for (int step = 0; step < steps; ++step)
+    for (size_t step = 0; step < soundingAtStepEnds.size(); ++step)
     {
-        const auto offset = (float) juce::jmin (numSamples, (step + 1) * scaleStep);
+        const auto offset = (float) ((int) (step + 1) * scaleStep);
         float count = 0.0f;
 
         for (const auto& voice : activeVoices)
@@ -86,43 +99,72 @@ void DRGrainEngine::countSoundingGrains (int numSamples)
             count += juce::square (juce::jmax (0.0f, 1.0f - played / (float) DRPlayhead::tailLength));
         }
 
-        soundingAtStepEnds[(size_t) step] = count;
+        soundingAtStepEnds[step] = count;
     }
+}
+
+void DRGrainEngine::stepFeedbackGlide()
+{
+    feedbackAtPass = feedbackGain.getCurrentValue();
+    feedbackGain.setTargetValue (feedback.load());
+    feedbackAtNextPass = feedbackGain.getNextValue();
+}
+
+// Where the next stretch's gains head: the divisor follows more grains at once and fewer at a
+// limited rate, the shape's make-up glides, and the feedback share runs straight to its step.
+void DRGrainEngine::beginScaleStretch()
+{
+    const int step = intoPeriod / scaleStep;
+    const float reached = (float) ((step + 1) * scaleStep) / (float) schedulingPeriod;
+
+    shapeFactor.setTargetValue (shapeFactors[juce::jlimit (0, 3, shape.load())]);
+    const float target = 1.0f / std::sqrt (juce::jmax (1.0f, soundingAtStepEnds[(size_t) step]));
+    countGain = juce::jmin (target, countGain * countGainRiseLimit);
+    const float scale = shapeFactor.skip (scaleStep) * countGain;
+    const float fedBack = (feedbackAtPass + (feedbackAtNextPass - feedbackAtPass) * reached) * scale;
+
+    grainGlide = { grainGlide.to, scale };
+    feedbackGlide = { feedbackGlide.to, fedBack };
 }
 
 // Scales the filtered grain sum in grainBuffer to the copy that is fed back and the one in
 // filteredBuffer to what goes on to Space and Mix. Both gains run in straight lines between
-// values taken every scaleStep samples, so neither ever steps. The divisor follows more
-// grains at once and fewer at a limited rate.
+// values taken every scaleStep samples of the scheduling period, so neither ever steps, and a
+// sample's gain depends on where it lies in the period, not on where the piece began.
 void DRGrainEngine::scaleGrainSum (int numSamples)
 {
-    shapeFactor.setTargetValue (shapeFactors[juce::jlimit (0, 3, shape.load())]);
-
-    // "Feedback" moves one step per block (a whole change takes ten); within the block its
-    // gain runs in a straight line from the last step to this one.
-    const float feedbackFrom = feedbackGain.getCurrentValue();
-    feedbackGain.setTargetValue (feedback.load());
-    const float feedbackTo = feedbackGain.getNextValue();
-
-    for (int start = 0, step = 0; start < numSamples; start += scaleStep, ++step)
+    for (int start = 0; start < numSamples;)
     {
-        const int length = juce::jmin (scaleStep, numSamples - start);
-        const float reached = (float) (start + length) / (float) numSamples;
-        const float target = 1.0f / std::sqrt (juce::jmax (1.0f, soundingAtStepEnds[(size_t) step]));
-        countGain = juce::jmin (target, countGain * countGainRiseLimit);
-        const float scale = shapeFactor.skip (length) * countGain;
-        const float fedBack = (feedbackFrom + (feedbackTo - feedbackFrom) * reached) * scale;
+        const int intoStretch = intoPeriod % scaleStep;
+        if (intoStretch == 0)
+            beginScaleStretch();
 
-        grainBuffer.applyGainRamp (start, length, feedbackScale, fedBack);
-        filteredBuffer.applyGainRamp (start, length, grainScale, scale);
-        feedbackScale = fedBack;
-        grainScale = scale;
+        const int length = juce::jmin (scaleStep - intoStretch, numSamples - start);
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            float* fedBack = grainBuffer.getWritePointer (channel, start);
+            float* goesOn = filteredBuffer.getWritePointer (channel, start);
+
+            for (int i = 0; i < length; ++i)
+            {
+                fedBack[i] *= feedbackGlide.at (intoStretch + i);
+                goesOn[i] *= grainGlide.at (intoStretch + i);
+            }
+        }
+
+        start += length;
+        intoPeriod += length;
+        const bool stretchDone = intoStretch + length == scaleStep;
+        feedbackScale = stretchDone ? feedbackGlide.to : feedbackGlide.at (intoStretch + length);
+        grainScale = stretchDone ? grainGlide.to : grainGlide.at (intoStretch + length);
     }
 }
 
 void DRGrainEngine::runOutputChain (juce::AudioBuffer<float>& buffer)
 {
     const int n = buffer.getNumSamples();
+    const int pieceStart = intoPeriod;
 
     // Nothing in them needs keeping; asking to keep it would make JUCE reallocate whenever a
     // block is longer than the one before, even within the prepared size.
@@ -130,7 +172,6 @@ void DRGrainEngine::runOutputChain (juce::AudioBuffer<float>& buffer)
     grainBuffer.setSize (2, n, false, false, true);
     grainBuffer.clear();
 
-    countSoundingGrains (n);
     resamplerManager.render (grainBuffer, n);
 
     filters.process (grainBuffer.getWritePointer (0), grainBuffer.getWritePointer (1), n);
@@ -142,13 +183,17 @@ void DRGrainEngine::runOutputChain (juce::AudioBuffer<float>& buffer)
         for (int channel = 0; channel < 2; ++channel)
             grainBuffer.addFrom (channel, 0, buffer, channel, 0, n);
 
-    capture.write (grainBuffer);
+    for (int channel = 0; channel < 2; ++channel)
+        periodRecording.copyFrom (channel, pieceStart, grainBuffer, channel, 0, n);
 
     grainBuffer.makeCopyOf (filteredBuffer, true);
     reverb.processStereo (grainBuffer.getWritePointer (0), grainBuffer.getWritePointer (1), n);
 
     spaceMixer.pushDrySamples (juce::dsp::AudioBlock<float> (filteredBuffer));
     spaceMixer.mixWetSamples (juce::dsp::AudioBlock<float> (grainBuffer));
+
+    for (int channel = 0; channel < 2; ++channel)
+        wetCeiling.apply (grainBuffer.getWritePointer (channel), n);
 
     outputMixer.pushDrySamples (juce::dsp::AudioBlock<float> (buffer));
     outputMixer.mixWetSamples (juce::dsp::AudioBlock<float> (grainBuffer));

@@ -598,15 +598,14 @@ void DRPlayhead::renderTailInto (Sink& sink, int numSamples)
         }
         else
         {
-            // The fade goes on from where the last block left it, to 0 at the tail's end.
-            float gain = 1.0f - (float) position / (float) length;
-            const float endGain = 1.0f - (float) (position + count) / (float) length;
-            const float step = (endGain - gain) / (float) count;
+            // A straight fade to 0 at the tail's end, each sample's gain worked out from its
+            // own place in the tail, so that it does not depend on where a block began.
+            const float perSample = 1.0f / (float) length;
 
             for (int i = 0; i < count; ++i)
             {
+                const float gain = 1.0f - (float) (position + i) * perSample;
                 sink.sample (done + i, tailLeft[position + i] * gain, tailRight[position + i] * gain);
-                gain += step;
             }
         }
 

@@ -9,6 +9,8 @@ DRVoicePanner::DRVoicePanner()
 
 void DRVoicePanner::prepare (double sampleRate)
 {
+    // Centred, as at construction: a prepared voice starts the same whatever it played before.
+    left.target = right.target = 1.0f;
     left.reset (sampleRate, glideSeconds);
     right.reset (sampleRate, glideSeconds);
 }

@@ -12,7 +12,7 @@ public:
 
     DRVoicePanner();
 
-    // Ends any glide at the gains of the last pan.
+    // Centres the voice, with no glide.
     void prepare (double sampleRate);
 
     // pan in [-1, 1]: -1 hard left, 0 centre, +1 hard right.

@@ -45,7 +45,7 @@ TEST_P (FullFeedbackSoak, StaysBoundedForEightSecondsOfNoise)
                  (double) outputPeak, (double) capturePeak);
 
     EXPECT_LE (capturePeak, 2.0f);
-    EXPECT_LT (outputPeak, 8.0f);
+    EXPECT_LE (outputPeak, juce::Decibels::decibelsToGain (12.0f));
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryShapeAndGrainCount, FullFeedbackSoak,

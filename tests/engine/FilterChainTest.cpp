@@ -4,7 +4,8 @@
 
 // The chain runs all six filters of both channels sample by sample; whatever the rate and the
 // block lengths, it must give exactly what the framework's filters give run one after another
-// over each channel, including their snapping of a decayed state to zero after every block.
+// over each channel, including their snapping of a decayed state to zero after every block
+// (which the chain does when asked).
 TEST (FilterChain, SameSamplesAsTheFrameworksFiltersInSeries)
 {
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
@@ -54,6 +55,7 @@ TEST (FilterChain, SameSamplesAsTheFrameworksFiltersInSeries)
                     filter.process (context);
 
                 chain.process (b.getWritePointer (0), b.getWritePointer (1), blockLength);
+                chain.snapToZero();
 
                 for (int ch = 0; ch < 2; ++ch)
                     for (int i = 0; i < blockLength; ++i)

@@ -248,31 +248,36 @@ TEST_F (GrainScheduler, RePrepareStopsEveryGrain)
     EXPECT_EQ (engine.capture.buffer.getNumSamples(), 44100);
 }
 
-// A grain's first block renders before the next pass looks at the write head, so a new grain
+// A grain's first period renders before the next pass looks at the write head, so a new grain
 // must start with the gate the head calls for, not the one its voice's last grain left. A
-// loop too short to start clear of the head must not hold it.
+// loop too short to start clear of the head must not hold it. The blocks line up with the
+// scheduling passes, so the head seen before a block is the one its pass saw.
 TEST_F (GrainScheduler, NewGrainsStartWithTheirGateSetAndShortLoopsOffTheWriteHead)
 {
-    prepare (48000.0, 1024);
-    engine.grainSizeMs = 40.0f;
-    const int length = engine.capture.buffer.getNumSamples();
-
-    int started = 0;
-    for (int block = 0; block < 300; ++block)
+    for (const int block : { 64, 512 })
     {
-        const auto before = activeSet();
-        const int writeHead = engine.capture.writePosition;
-        processSineBlocks (1, 441.5f);
+        SCOPED_TRACE (block);
+        prepare (48000.0, block);
+        engine.grainSizeMs = 40.0f;
+        const int length = engine.capture.buffer.getNumSamples();
 
-        for (auto& v : engine.activeVoices)
+        int started = 0;
+        for (int samples = 0; samples < 300 * 1024; samples += block)
         {
-            if (before.count (v.get()))
-                continue;
-            ++started;
-            EXPECT_FALSE (v->gate.isSmoothing());
-            const int fromStart = ((writeHead - v->loopStart) % length + length) % length;
-            EXPECT_GE (fromStart, v->loopLength) << "a short loop holds the write head";
+            const auto before = activeSet();
+            const int writeHead = engine.capture.writePosition;
+            processSineBlocks (1, 441.5f);
+
+            for (auto& v : engine.activeVoices)
+            {
+                if (before.count (v.get()))
+                    continue;
+                ++started;
+                EXPECT_FALSE (v->gate.isSmoothing());
+                const int fromStart = ((writeHead - v->loopStart) % length + length) % length;
+                EXPECT_GE (fromStart, v->loopLength) << "a short loop holds the write head";
+            }
         }
+        EXPECT_GT (started, 64);
     }
-    EXPECT_GT (started, 64);
 }

@@ -31,9 +31,12 @@ protected:
 };
 } // namespace
 
-TEST_F (OutputChain, FeedbackGlidesToItsNewValueInTenBlocks)
+// The glide counts in scheduling periods, so it takes as long whatever the host's blocks.
+TEST_F (OutputChain, FeedbackGlidesToItsNewValueInTenSchedulingPeriods)
 {
-    for (int block : { 64, 512 })
+    constexpr int period = DRGrainEngine::schedulingPeriod;
+
+    for (int block : { 64, 512, 4096 })
     {
         SCOPED_TRACE (block);
         engine.feedback = 0.5f;
@@ -41,9 +44,11 @@ TEST_F (OutputChain, FeedbackGlidesToItsNewValueInTenBlocks)
         EXPECT_EQ (engine.feedbackGain.getCurrentValue(), 0.5f);
 
         engine.feedback = 0.0f;
-        processSineBlocks (9);
+        // The period's pass comes before its first sample: the tenth step is taken as the
+        // tenth period begins.
+        processSineBlocks (juce::jmax (1, 8 * period / block));
         EXPECT_GT (engine.feedbackGain.getCurrentValue(), 0.0f);
-        processSineBlocks (1);
+        processSineBlocks (juce::jmax (1, 2 * period / block));
         EXPECT_EQ (engine.feedbackGain.getCurrentValue(), 0.0f);
     }
 }

@@ -328,3 +328,65 @@ TEST_F (GrainVoice, PrepareStartsTheLoopAgainOpenAndCentred)
     EXPECT_FLOAT_EQ (out.getSample (1, 600), 1.0f);
     EXPECT_FLOAT_EQ (out.getSample (0, 6 * 512 - 1), 1.0f);
 }
+
+// The group asks a voice for blocks of whatever length its resampler needs, which follows the
+// host's blocks: the voice's samples must not. Every shape in both directions, with the gate
+// and the pan gliding part of the time, a start fade and a tail, against one long block.
+TEST_F (GrainVoice, PlaysTheSameSamplesWhateverTheBlocksItIsAskedFor)
+{
+    juce::Random noise (3);
+    for (int i = 0; i < captureLength; ++i)
+        for (int channel = 0; channel < 2; ++channel)
+            capture.buffer.setSample (channel, i, noise.nextFloat() - 0.5f);
+
+    const auto playAll = [this] (int shape, int direction, int blockSize)
+    {
+        voice.prepare (sampleRate);
+        voice.random.setSeed (7);
+        startLoop (47000, 3000, 47500, direction);
+        voice.shape = voice.nextShape = shape;
+        voice.fadeIn = DRPlayhead::fadeLength;
+        voice.pan.setCurrentAndTargetValue (0.6f);
+
+        // Voices add onto what their group's sum already holds, as the group's other voices
+        // left it: a fused multiply-add there rounds differently from a multiply and an add.
+        auto out = unwritten (20000);
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < out.getNumSamples(); ++i)
+                out.setSample (channel, i, 0.3f * std::sin (0.01f * (float) (i + channel)));
+        for (int start = 0; start < out.getNumSamples();)
+        {
+            if (start == 4096)
+                voice.gate.setTargetValue (0.0f);
+            if (start == 8192)
+                voice.gate.setTargetValue (1.0f);
+            if (start == 12288)
+            {
+                voice.render ({ &voice.tailBuffer, 0, DRPlayhead::tailLength });
+                voice.position = 0;
+                voice.releasing = true;
+            }
+            const int count = juce::jmin (blockSize, 4096 - start % 4096, out.getNumSamples() - start);
+            voice.addNextAudioBlock ({ &out, start, count });
+            start += count;
+        }
+        voice.releasing = false;
+        return out;
+    };
+
+    for (const int shape : { 0, 1, 2, 3 })
+        for (const int direction : { 1, -1 })
+        {
+            const auto whole = playAll (shape, direction, 4096);
+            ASSERT_GT (whole.getMagnitude (0, 4096), 0.1f);
+            for (const int blockSize : { 1, 7, 64, 333 })
+            {
+                SCOPED_TRACE ("shape " + std::to_string (shape) + ", direction " + std::to_string (direction) + ", blocks of "
+                              + std::to_string (blockSize));
+                const auto pieces = playAll (shape, direction, blockSize);
+                for (int i = 0; i < whole.getNumSamples(); ++i)
+                    for (int channel = 0; channel < 2; ++channel)
+                        ASSERT_EQ (pieces.getSample (channel, i), whole.getSample (channel, i)) << "sample " << i;
+            }
+        }
+}

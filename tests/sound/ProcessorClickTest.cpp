@@ -42,36 +42,33 @@ void setQuietGrains (sound::Rig& rig, float sizeMs, float feedback)
     rig.set (ParameterIDs::size, sizeMs);
 }
 
-struct ShortGrainCase
-{
-    float sizeMs;
-    int block;
-};
-
-class ShortGrains : public ::testing::TestWithParam<ShortGrainCase> {};
+class ShortGrains : public ::testing::TestWithParam<std::tuple<float, int>> {};
 } // namespace
 
-// Grains shorter than a few blocks whose loop holds the write head.
+// Grains shorter than a few scheduling periods whose loop holds the write head, at every block
+// length a host uses: the grains follow the engine's own sample count, so long blocks must not
+// let a grain play across the head (before they did, a few times a second at 2048 samples).
 TEST_P (ShortGrains, NeverPlayAcrossTheWriteHead)
 {
-    const auto param = GetParam();
-    sound::Rig rig (param.block);
-    setQuietGrains (rig, param.sizeMs, 0.0f);
+    const auto [sizeMs, block] = GetParam();
+    sound::Rig rig (block);
+    setQuietGrains (rig, sizeMs, 0.0f);
+    rig.set (ParameterIDs::grainCount, 8.0f);
     rig.run (1.5, sine (441.5));
 
     const auto reading = listen (rig, 6.0, sine (441.5));
     std::printf ("Size %4.0f ms, %4d-sample blocks: worst click %.1f dBFS, %.2f per second\n",
-                 (double) param.sizeMs, param.block, (double) reading.worstDecibels, reading.clicksPerSecond);
+                 (double) sizeMs, block, (double) reading.worstDecibels, reading.clicksPerSecond);
     EXPECT_LE (reading.worstDecibels, clickLimitDecibels);
 }
 
 INSTANTIATE_TEST_SUITE_P (SizeAndBlockLength, ShortGrains,
-                          ::testing::Values (ShortGrainCase { 30.0f, 512 }, ShortGrainCase { 60.0f, 512 },
-                                             ShortGrainCase { 85.0f, 512 }, ShortGrainCase { 150.0f, 1024 },
-                                             ShortGrainCase { 40.0f, 1024 }, ShortGrainCase { 30.0f, 128 }),
+                          ::testing::Combine (::testing::Values (30.0f, 45.0f, 60.0f, 85.0f, 100.0f, 150.0f, 250.0f, 1000.0f),
+                                              ::testing::Values (32, 512, 1024, 2048, 4096)),
                           [] (const auto& info)
                           {
-                              return std::to_string ((int) info.param.sizeMs) + "ms" + std::to_string (info.param.block) + "Samples";
+                              return std::to_string ((int) std::get<0> (info.param)) + "ms"
+                                   + std::to_string (std::get<1> (info.param)) + "Samples";
                           });
 
 // Lowering and raising "Grain Count" changes the feedback gain's divisor; the feedback copy

@@ -7,6 +7,13 @@ using namespace Steinberg::Vst;
 
 std::string processBlocks (IAudioProcessor& processor, const StereoSignal& input, StereoSignal& output, int blockSize)
 {
+    return processBlocks (processor, input, output, std::vector<int> { blockSize });
+}
+
+std::string processBlocks (IAudioProcessor& processor, const StereoSignal& input, StereoSignal& output,
+                           const std::vector<int>& blockLengths)
+{
+    const int blockSize = *std::max_element (blockLengths.begin(), blockLengths.end());
     std::vector<float> in[2], out[2];
     for (int c = 0; c < 2; ++c)
     {
@@ -29,9 +36,9 @@ std::string processBlocks (IAudioProcessor& processor, const StereoSignal& input
     data.inputs = &inputBus;
     data.outputs = &outputBus;
 
-    for (int start = 0; start < input.length(); start += blockSize)
+    for (int start = 0, block = 0; start < input.length(); start += data.numSamples, ++block)
     {
-        data.numSamples = std::min (blockSize, input.length() - start);
+        data.numSamples = std::min (blockLengths[(size_t) block % blockLengths.size()], input.length() - start);
         for (int c = 0; c < 2; ++c)
             std::copy_n (input.channels[c].begin() + start, data.numSamples, in[c].begin());
 
@@ -61,10 +68,17 @@ std::string startProcessing (PluginInstance& instance, double sampleRate, int bl
 std::string renderAudio (PluginInstance& instance, const StereoSignal& input, StereoSignal& output,
                          double sampleRate, int blockSize)
 {
-    if (auto error = startProcessing (instance, sampleRate, blockSize); ! error.empty())
+    return renderAudio (instance, input, output, sampleRate, std::vector<int> { blockSize });
+}
+
+std::string renderAudio (PluginInstance& instance, const StereoSignal& input, StereoSignal& output,
+                         double sampleRate, const std::vector<int>& blockLengths)
+{
+    const int longest = *std::max_element (blockLengths.begin(), blockLengths.end());
+    if (auto error = startProcessing (instance, sampleRate, longest); ! error.empty())
         return error;
 
-    const auto error = processBlocks (*instance.processor.get(), input, output, blockSize);
+    const auto error = processBlocks (*instance.processor.get(), input, output, blockLengths);
     instance.processor->setProcessing (false);
     instance.component->setActive (false);
     return error;

@@ -6,6 +6,7 @@
 #include "TestSignal.h"
 
 #include <string>
+#include <vector>
 
 // What a host does before it sends audio: the processing set up, the buses switched on (JUCE's
 // wrapper renders silence otherwise), the component activated and processing started. Returns
@@ -17,7 +18,15 @@ std::string startProcessing (PluginInstance& instance, double sampleRate, int bl
 std::string processBlocks (Steinberg::Vst::IAudioProcessor& processor, const StereoSignal& input,
                            StereoSignal& output, int blockSize);
 
+// The same in blocks whose lengths go round the given list, as a host that cuts its audio
+// raggedly sends them.
+std::string processBlocks (Steinberg::Vst::IAudioProcessor& processor, const StereoSignal& input,
+                           StereoSignal& output, const std::vector<int>& blockLengths);
+
 // Sets the instance up, fills output with the processed input and undoes the set-up; returns
 // what went wrong, or nothing.
 std::string renderAudio (PluginInstance& instance, const StereoSignal& input, StereoSignal& output,
                          double sampleRate, int blockSize);
+// The same in blocks whose lengths go round the list; the longest is the one announced.
+std::string renderAudio (PluginInstance& instance, const StereoSignal& input, StereoSignal& output,
+                         double sampleRate, const std::vector<int>& blockLengths);
