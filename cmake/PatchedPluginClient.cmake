@@ -26,4 +26,6 @@ if(TARGET Drissel_LV2)
         PATCHED juce_audio_plugin_client/LV2/juce_LV2_Client.cpp)
     drissel_use_patched_source(juce_audio_plugin_client_LV2
         juce_audio_plugin_client/juce_audio_plugin_client_LV2.cpp "${_lv2_copy}")
+    # The tests build a second LV2 bundle from it (tests/lv2host/programs/).
+    set(DRISSEL_LV2_CLIENT_SOURCE "${_lv2_copy}/juce_audio_plugin_client/juce_audio_plugin_client_LV2.cpp")
 endif()

@@ -73,7 +73,9 @@ TEST_F (InstalledLv2, DamagedStateStringsNeitherCrashNorHangAndSomeAreRefused)
         const auto values = pluginValues (*instance);
         ASSERT_EQ (values.size(), expectedPorts.size()) << "the plug-in saves a whole state";
         if (damaged.refused)
+        {
             for (const auto& [id, value] : otherValues)
                 EXPECT_TRUE (nearlyEqual (values.at (id), value)) << id;
+        }
     }
 }

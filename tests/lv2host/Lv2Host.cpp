@@ -11,7 +11,10 @@ Lv2Host::Lv2Host (const std::string& lv2Path, int maxBlockLengthToUse)
     : maxBlockLength (maxBlockLengthToUse)
 {
     world = lilv_world_new();
-    LilvNodeHolder path { lilv_new_string (world, lv2Path.c_str()) };
+    // The system's bundles too, as every host reads them: without the core specification a
+    // plug-in's class is not known.
+    const auto paths = lv2Path + ":" + DRISSEL_SYSTEM_LV2;
+    LilvNodeHolder path { lilv_new_string (world, paths.c_str()) };
     lilv_world_set_option (world, LILV_OPTION_LV2_PATH, path.node);
     lilv_world_load_all (world);
 

@@ -7,7 +7,7 @@ namespace
 {
 const std::string alphabet = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
 
-const std::regex parameterPattern { R"(<PARAM id="([^"]*)" value="([^"]*)")" };
+const std::regex parameterPattern { R"re(<PARAM id="([^"]*)" value="([^"]*)")re" };
 
 std::string turtleString (const std::string& text)
 {

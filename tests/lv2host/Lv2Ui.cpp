@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -20,11 +21,21 @@ std::string pathOf (const LilvNode* fileUri)
     lilv_free (path);
     return result;
 }
+
+
+// A display without a window manager lacks atoms a UI may ask for; hosts built on a toolkit
+// (Gtk's, in Ardour and jalv) report such errors and carry on rather than exit.
+int reportXError (Display*, XErrorEvent* event)
+{
+    std::fprintf (stderr, "X error %d (request %d) passed over\n", (int) event->error_code, (int) event->request_code);
+    return 0;
+}
 } // namespace
 
 Lv2Ui::Lv2Ui (Lv2Host& host, const LilvPlugin& plugin, Lv2Instance& instanceToUse)
     : instance (instanceToUse)
 {
+    XSetErrorHandler (reportXError);
     display = XOpenDisplay (nullptr);
     if (display == nullptr)
     {
