@@ -137,9 +137,11 @@ TEST_F (Lv2ControlPorts, EveryMenuEntrySetThroughItsListedValueGivesThatChoice)
     auto instance = runningInstance();
     for (const auto& expected : expectedPorts)
     {
-        const auto* p = port (expected.symbol);
-        if (expected.kind != Kind::menu || p == nullptr)
+        if (expected.kind != Kind::menu)
             continue;
+        const auto* p = port (expected.symbol);
+        ASSERT_NE (p, nullptr) << "no port " << expected.symbol;
+        ASSERT_EQ (scalePoints (*p).size(), expected.entries.size()) << expected.id;
         for (const auto& [label, value] : scalePoints (*p))
         {
             instance->control (expected.symbol) = value;
