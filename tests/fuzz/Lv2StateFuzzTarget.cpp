@@ -4,40 +4,24 @@
 // to. After each input the instance must still play a block and save a state. At exit it
 // prints how many states went through the restore and the slowest restore, both in time on the
 // clock and in processor time of the calling thread.
+#include "CallTimes.h"
 #include "Lv2Instance.h"
 #include "Lv2StateText.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <string>
 
 namespace
 {
-struct RestoreTimes
-{
-    long long calls = 0, refusedByLilv = 0;
-    double slowestMilliseconds = 0.0, slowestCpuMilliseconds = 0.0;
-};
-
-RestoreTimes times;
+CallTimes times;
+long long refusedByLilv = 0;
 
 void printTimes()
 {
-    std::fprintf (stderr,
-                  "lilv_state_restore: %lld states, slowest %.3f ms on the clock, %.3f ms of processor time "
-                  "(%lld more refused by lilv before the plug-in saw them)\n",
-                  times.calls, times.slowestMilliseconds, times.slowestCpuMilliseconds, times.refusedByLilv);
-}
-
-double threadCpuMilliseconds()
-{
-    timespec now {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
-    return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec / 1.0e6;
+    printCallTimes ("lilv_state_restore", times);
+    std::fprintf (stderr, "%lld more state strings refused by lilv before the plug-in saw them\n", refusedByLilv);
 }
 
 struct LoadedPlugin
@@ -72,19 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         stateHoldingOnly (loaded.host, DRISSEL_LV2_URI, text), lilv_state_free };
     if (state == nullptr)
     {
-        ++times.refusedByLilv;
+        ++refusedByLilv;
         return 0;
     }
 
-    const auto start = std::chrono::steady_clock::now();
-    const auto cpuStart = threadCpuMilliseconds();
-    instance.restoreState (*state);
-    const auto cpu = threadCpuMilliseconds() - cpuStart;
-    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-
-    ++times.calls;
-    times.slowestMilliseconds = std::max (times.slowestMilliseconds, took.count());
-    times.slowestCpuMilliseconds = std::max (times.slowestCpuMilliseconds, cpu);
+    timeCall (times, [&] { instance.restoreState (*state); });
 
     instance.runSilence (512);
     if (instance.savePluginProperties()[DRISSEL_LV2_URI ":StateString"].empty())
