@@ -20,8 +20,14 @@ juce_add_plugin(Drissel
     LV2URI "${DRISSEL_LV2_URI}"
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
-# The VST3 wrapper is compiled from a patched copy of JUCE's.
+# The VST3 wrapper and the LV2 client are compiled from patched copies of JUCE's.
 include(cmake/PatchedPluginClient.cmake)
+
+if(TARGET Drissel_LV2)
+    # Hosts file an LV2 plug-in by its class. Drissel plays back pieces of the last second it
+    # heard, after a delay, with feedback: of LV2's classes, that is a delay.
+    target_compile_definitions(Drissel_LV2 PRIVATE JucePlugin_LV2Class="lv2:DelayPlugin")
+endif()
 
 file(GLOB_RECURSE DRISSEL_SOURCES CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/Source/*.cpp"

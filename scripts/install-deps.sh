@@ -2,14 +2,18 @@
 # Installs every Debian package that building, installing and testing Drissel needs:
 #   install-deps.sh             the Linux plug-ins, tools and tests
 #   install-deps.sh --windows   and the Windows cross build with its checks under Wine
+#   install-deps.sh --hosts     and the LV2 hosts to try the plug-in in by hand: Ardour (its
+#                               headless ardour7-lua too), jalv on a JACK server, lv2info
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
 windows=0
+hosts=0
 for argument in "$@"; do
   case "$argument" in
     --windows) windows=1 ;;
-    *) echo "usage: install-deps.sh [--windows]" >&2; exit 2 ;;
+    --hosts) hosts=1 ;;
+    *) echo "usage: install-deps.sh [--windows] [--hosts]" >&2; exit 2 ;;
   esac
 done
 
@@ -25,8 +29,9 @@ packages=(
   # tests and benchmarks; csound runs the granular peer that drissel-bench measures against;
   # libsoxr only for the resampler comparison, never in the plug-in
   libgtest-dev libgmock-dev libbenchmark-dev csound libsoxr-dev
-  # LV2: the manifest checks, and lilv, the host library the LV2 host test loads the bundle with
-  lv2-dev liblilv-dev
+  # LV2: the manifest checks, and lilv, the host library the LV2 host test loads the bundle with;
+  # the LV2 editor's test opens it on a virtual display and clicks in it
+  lv2-dev liblilv-dev libx11-dev libxtst-dev xvfb xauth
 )
 
 # Windows VST3 (scripts/build-windows.sh, tests/windows/): the mingw-w64 cross compiler with
@@ -37,6 +42,10 @@ if [ "$windows" = 1 ]; then
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev
     wine wine64 xvfb xauth
   )
+fi
+
+if [ "$hosts" = 1 ]; then
+  packages+=(ardour jalv jackd2 lilv-utils)
 fi
 
 # Scripts with needs of their own (the fuzzer's clang) name them here.

@@ -10,22 +10,28 @@ using FloatParameter = DRTextParameter<juce::AudioParameterFloat>;
 using ChoiceParameter = DRTextParameter<juce::AudioParameterChoice>;
 using SwitchParameter = DRTextParameter<juce::AudioParameterBool>;
 using IntParameter = DRTextParameter<juce::AudioParameterInt>;
+using ParameterUnits = DRProcessor::ParameterUnits;
+
+juce::String unitLabel (ParameterUnits units, const char* unit)
+{
+    return units == ParameterUnits::labelled ? unit : "";
+}
 
 juce::ParameterID versioned (const juce::Identifier& id)
 {
     return { id.toString(), 1 };
 }
 
-juce::AudioParameterFloatAttributes withText (std::function<juce::String (float, int)> toText)
+juce::AudioParameterFloatAttributes withText (std::function<juce::String (float, int)> toText, const juce::String& unit = {})
 {
-    return juce::AudioParameterFloatAttributes().withStringFromValueFunction (std::move (toText));
+    return juce::AudioParameterFloatAttributes().withStringFromValueFunction (std::move (toText)).withLabel (unit);
 }
 
-std::unique_ptr<FloatParameter> unitParameter (const juce::Identifier& id, float defaultValue)
+std::unique_ptr<FloatParameter> unitParameter (const juce::Identifier& id, float defaultValue, ParameterUnits units)
 {
     return std::make_unique<FloatParameter> (percentFromText, versioned (id), id.toString(),
                                              juce::NormalisableRange<float> (0.0f, 1.0f), defaultValue,
-                                             withText (percentText));
+                                             withText (percentText, unitLabel (units, "%")));
 }
 
 std::unique_ptr<ChoiceParameter> choiceParameter (const juce::Identifier& id, const juce::StringArray& choices,
@@ -41,7 +47,7 @@ std::unique_ptr<SwitchParameter> switchParameter (const juce::Identifier& id)
 }
 } // namespace
 
-juce::AudioProcessorValueTreeState::ParameterLayout DRProcessor::createParameterLayout()
+juce::AudioProcessorValueTreeState::ParameterLayout DRProcessor::createParameterLayout (ParameterUnits units)
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
@@ -52,7 +58,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout DRProcessor::createParameter
     juce::NormalisableRange<float> sizeRange (30.0f, 1000.0f);
     sizeRange.setSkewForCentre (250.0f);
     layout.add (std::make_unique<FloatParameter> (millisecondsFromText, versioned (ParameterIDs::size), "Size", sizeRange,
-                                                  250.0f, withText (millisecondsText)));
+                                                  250.0f, withText (millisecondsText, unitLabel (units, "ms"))));
 
     // "Pitch" reads its step label through the mode parameter, so the mode must exist first.
     auto pitchMode = choiceParameter (ParameterIDs::pitchMode, pitchModeChoices(), 1);
@@ -65,11 +71,11 @@ juce::AudioProcessorValueTreeState::ParameterLayout DRProcessor::createParameter
         withText ([modeParameter] (float value, int) { return pitchStepText (*modeParameter, value); })));
 
     layout.add (choiceParameter (ParameterIDs::pitchDirection, pitchDirectionChoices(), 0));
-    layout.add (unitParameter (ParameterIDs::pitchRand, 0.0f));
+    layout.add (unitParameter (ParameterIDs::pitchRand, 0.0f, units));
     layout.add (choiceParameter (ParameterIDs::shape, shapeChoices(), 2));
-    layout.add (unitParameter (ParameterIDs::feedback, 0.5f));
-    layout.add (unitParameter (ParameterIDs::space, 0.2f));
-    layout.add (unitParameter (ParameterIDs::mix, 0.2f));
+    layout.add (unitParameter (ParameterIDs::feedback, 0.5f, units));
+    layout.add (unitParameter (ParameterIDs::space, 0.2f, units));
+    layout.add (unitParameter (ParameterIDs::mix, 0.2f, units));
 
     return layout;
 }

@@ -9,7 +9,8 @@ DRProcessor::DRProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, nullptr, "Drissel", createParameterLayout()),
+      parameters (*this, nullptr, "Drissel",
+                  createParameterLayout (wrapperType == wrapperType_LV2 ? ParameterUnits::labelled : ParameterUnits::unlabelled)),
       engine (std::make_unique<DRGrainEngine>())
 {
     // The engine's initial set-points already equal the parameter defaults, so nothing is pushed here.

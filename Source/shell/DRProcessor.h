@@ -40,7 +40,11 @@ public:
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
-    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    // LV2 hosts print a value with the unit the parameter's label names; the other formats show
+    // the parameters' own value texts, which carry their unit already, so there the labels stay
+    // empty.
+    enum class ParameterUnits { unlabelled, labelled };
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout (ParameterUnits);
 
     juce::AudioProcessorValueTreeState parameters;
     std::unique_ptr<DRGrainEngine> engine;

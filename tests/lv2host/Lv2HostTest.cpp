@@ -1,8 +1,7 @@
-// The LV2 plug-in as a user installs it (stripped, copied into an LV2 folder by the install
-// script), found by its URI and run by a real LV2 host library, next to the installed VST3.
+// The installed LV2 plug-in run by a real LV2 host library, next to the installed VST3.
 #include "AudioRender.h"
 #include "HostObjects.h"
-#include "Lv2Host.h"
+#include "InstalledLv2.h"
 #include "PluginInstance.h"
 #include "PluginModule.h"
 
@@ -20,33 +19,6 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr int tonesLength = 8 * 48000;
 constexpr int totalLength = 10 * 48000;
-
-class InstalledLv2 : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        plugin = host.findPlugin (DRISSEL_LV2_URI);
-        ASSERT_NE (plugin, nullptr) << "no plug-in " << DRISSEL_LV2_URI << " in " << DRISSEL_INSTALLED_LV2;
-    }
-
-    // The host's switches, by symbol, where the plug-in has them: switched on, not free-wheeling.
-    std::map<std::string, float> controls() const
-    {
-        std::map<std::string, float> values;
-        for (const auto& symbol : host.portSymbols (*plugin, LV2_CORE__ControlPort))
-        {
-            if (symbol == "enabled")
-                values[symbol] = 1.0f;
-            if (symbol == "freeWheeling")
-                values[symbol] = 0.0f;
-        }
-        return values;
-    }
-
-    Lv2Host host { DRISSEL_INSTALLED_LV2 };
-    const LilvPlugin* plugin = nullptr;
-};
 
 StereoSignal renderInstalledVst3 (const StereoSignal& input)
 {
@@ -93,7 +65,7 @@ TEST_F (InstalledLv2, SoundsAsLoudAsTheInstalledVst3)
 {
     const auto input = pluckedTones (sampleRate, tonesLength, totalLength);
     StereoSignal lv2;
-    ASSERT_EQ (host.render (*plugin, controls(), input, lv2, sampleRate, blockSize), "");
+    ASSERT_EQ (host.render (*plugin, {}, input, lv2, sampleRate, blockSize), "");
     ASSERT_EQ (lv2.length(), totalLength);
 
     ASSERT_TRUE (isFinite (lv2));
