@@ -3,10 +3,13 @@
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/core/lv2.h>
+#include <lv2/presets/presets.h>
+#include <lv2/state/state.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -56,6 +59,92 @@ std::vector<std::string> Lv2Host::portSymbols (const LilvPlugin& plugin, const c
     return symbols;
 }
 
+Lv2Host::Features::Features (Lv2Host& host, int blockSize)
+    : maxBlockLength (blockSize),
+      options { { LV2_OPTIONS_INSTANCE, 0, host.map (LV2_BUF_SIZE__maxBlockLength), sizeof (int32_t), host.map (LV2_ATOM__Int), &maxBlockLength },
+                { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr } },
+      mapUrid { LV2_URID__map, &host.mapFeature },
+      unmapUrid { LV2_URID__unmap, &host.unmapFeature },
+      optionsFeature { LV2_OPTIONS__options, options },
+      bounded { LV2_BUF_SIZE__boundedBlockLength, nullptr },
+      list { &mapUrid, &unmapUrid, &optionsFeature, &bounded, nullptr }
+{
+}
+
+std::vector<Lv2Host::Preset> Lv2Host::presets (const LilvPlugin& plugin)
+{
+    Node presetClass { lilv_new_uri (world, LV2_PRESETS__Preset) };
+    Node labelPredicate { lilv_new_uri (world, LILV_NS_RDFS "label") };
+    std::vector<Preset> found;
+
+    auto* related = lilv_plugin_get_related (&plugin, presetClass.node);
+    LILV_FOREACH (nodes, i, related)
+    {
+        const auto* preset = lilv_nodes_get (related, i);
+        lilv_world_load_resource (world, preset);
+        auto* labels = lilv_world_find_nodes (world, preset, labelPredicate.node, nullptr);
+        const auto* label = labels != nullptr ? lilv_nodes_get_first (labels) : nullptr;
+        found.push_back ({ lilv_node_as_uri (preset), label != nullptr ? lilv_node_as_string (label) : "" });
+        lilv_nodes_free (labels);
+    }
+    lilv_nodes_free (related);
+    return found;
+}
+
+namespace
+{
+struct StoredValue
+{
+    LV2_URID key;
+    std::string value;
+};
+
+LV2_State_Status storeOne (LV2_State_Handle handle, uint32_t key, const void* value, size_t size, uint32_t, uint32_t)
+{
+    auto& stored = *static_cast<StoredValue*> (handle);
+    if (key == stored.key)
+        stored.value.assign (static_cast<const char*> (value), strnlen (static_cast<const char*> (value), size));
+    return LV2_STATE_SUCCESS;
+}
+
+void ignorePortValue (const char*, void*, const void*, uint32_t, uint32_t) {}
+} // namespace
+
+std::string Lv2Host::stateAfterLoading (const LilvPlugin& plugin, const std::string& presetUri, const std::string& key,
+                                        std::string& value, double sampleRate, int blockSize)
+{
+    const Features hostFeatures (*this, blockSize);
+    const auto* const* features = hostFeatures.list;
+
+    Node presetNode { lilv_new_uri (world, presetUri.c_str()) };
+    auto* state = lilv_state_new_from_world (world, &mapFeature, presetNode.node);
+    if (state == nullptr)
+        return "lilv cannot read the preset " + presetUri;
+
+    auto* instance = lilv_plugin_instantiate (&plugin, sampleRate, features);
+    if (instance == nullptr)
+    {
+        lilv_state_free (state);
+        return "the plug-in does not instantiate";
+    }
+
+    std::string error;
+    lilv_state_restore (state, instance, ignorePortValue, nullptr, 0, features);
+
+    const auto* interface = static_cast<const LV2_State_Interface*> (lilv_instance_get_extension_data (instance, LV2_STATE__interface));
+    StoredValue stored { map (key.c_str()), {} };
+    if (interface == nullptr || interface->save == nullptr)
+        error = "the plug-in has no state interface";
+    else if (interface->save (lilv_instance_get_handle (instance), storeOne, &stored, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, features)
+             != LV2_STATE_SUCCESS)
+        error = "the plug-in does not save its state";
+    value = stored.value;
+
+    lilv_instance_free (instance);
+    lilv_state_free (state);
+    return error;
+}
+
 LV2_URID Lv2Host::map (const char* uri)
 {
     const auto found = std::find (uris.begin(), uris.end(), uri);
@@ -79,16 +168,8 @@ const char* Lv2Host::unmapUri (LV2_URID_Unmap_Handle handle, LV2_URID urid)
 std::string Lv2Host::render (const LilvPlugin& plugin, const std::map<std::string, float>& controls,
                              const StereoSignal& input, StereoSignal& output, double sampleRate, int blockSize)
 {
-    const int32_t maxBlockLength = blockSize;
-    const LV2_Options_Option options[] = {
-        { LV2_OPTIONS_INSTANCE, 0, map (LV2_BUF_SIZE__maxBlockLength), sizeof (int32_t), map (LV2_ATOM__Int), &maxBlockLength },
-        { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr },
-    };
-    const LV2_Feature mapUrid { LV2_URID__map, &mapFeature };
-    const LV2_Feature unmapUrid { LV2_URID__unmap, &unmapFeature };
-    const LV2_Feature optionsFeature { LV2_OPTIONS__options, const_cast<LV2_Options_Option*> (options) };
-    const LV2_Feature bounded { LV2_BUF_SIZE__boundedBlockLength, nullptr };
-    const LV2_Feature* features[] = { &mapUrid, &unmapUrid, &optionsFeature, &bounded, nullptr };
+    const Features hostFeatures (*this, blockSize);
+    const auto* const* features = hostFeatures.list;
 
     auto* instance = lilv_plugin_instantiate (&plugin, sampleRate, features);
     if (instance == nullptr)

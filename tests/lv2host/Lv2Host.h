@@ -35,7 +35,33 @@ public:
     std::string render (const LilvPlugin& plugin, const std::map<std::string, float>& controls,
                         const StereoSignal& input, StereoSignal& output, double sampleRate, int blockSize);
 
+    // The presets lilv finds for the plug-in (its related pset:Preset resources): URI and label.
+    struct Preset
+    {
+        std::string uri, label;
+    };
+    std::vector<Preset> presets (const LilvPlugin& plugin);
+
+    // Loads a preset into a fresh instance as a host does (lilv_state_restore, control ports
+    // set from it if it has any), then asks the instance to save its state and returns the
+    // value it stores under this key, or what went wrong as an empty value and an error.
+    std::string stateAfterLoading (const LilvPlugin& plugin, const std::string& presetUri, const std::string& key,
+                                   std::string& value, double sampleRate, int blockSize);
+
 private:
+    // The features the framework's plug-ins ask for, with the block length, for one instance.
+    struct Features
+    {
+        Features (Lv2Host& host, int blockSize);
+        Features (const Features&) = delete;
+        Features& operator= (const Features&) = delete;
+
+        int32_t maxBlockLength;
+        LV2_Options_Option options[2];
+        LV2_Feature mapUrid, unmapUrid, optionsFeature, bounded;
+        const LV2_Feature* list[5];
+    };
+
     LV2_URID map (const char* uri);
     static LV2_URID mapUri (LV2_URID_Map_Handle, const char* uri);
     static const char* unmapUri (LV2_URID_Unmap_Handle, LV2_URID urid);

@@ -6,6 +6,9 @@
 #include "PluginInstance.h"
 #include "PluginModule.h"
 
+#include "ExpectedParameters.h"
+#include "shell/DRPresetBank.h"
+
 #include <lv2/atom/atom.h>
 #include <lv2/core/lv2.h>
 
@@ -13,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 namespace
 {
@@ -115,4 +120,85 @@ TEST_F (InstalledLv2, SoundsAsLoudAsTheInstalledVst3)
                  lv2Level, vst3Level, rmsOf (input, 0, totalLength), lv2Added, vst3Added);
     EXPECT_NEAR (decibels (lv2Level / vst3Level), 0.0, 1.0);
     EXPECT_NEAR (decibels (lv2Added / vst3Added), 0.0, 1.5);
+}
+
+namespace
+{
+// The framework writes its state as a base-64 text of its own: the byte count, a full stop,
+// then six bits a character from ".A-Za-z0-9+", each byte filled from its lowest bit.
+std::string decodeFrameworkBase64 (const std::string& text)
+{
+    static const std::string alphabet = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
+    const auto stop = text.find ('.');
+    if (stop == std::string::npos)
+        return {};
+    std::string bytes ((size_t) std::stoul (text.substr (0, stop)), '\0');
+    size_t bit = 0;
+    for (size_t i = stop + 1; i < text.size(); ++i)
+    {
+        const auto value = alphabet.find (text[i]);
+        for (size_t k = 0; k < 6 && value != std::string::npos; ++k, ++bit)
+            if (bit / 8 < bytes.size() && ((value >> k) & 1) != 0)
+                bytes[bit / 8] = (char) (bytes[bit / 8] | (1 << (bit % 8)));
+    }
+    return bytes;
+}
+
+// A parameter's value in the saved state's XML: <PARAM id="Size" value="120.0"/>.
+std::optional<double> savedValue (const std::string& xml, const std::string& id)
+{
+    const auto at = xml.find ("id=\"" + id + "\"");
+    const auto value = at == std::string::npos ? at : xml.find ("value=\"", at);
+    if (value == std::string::npos)
+        return std::nullopt;
+    return std::strtod (xml.c_str() + value + 7, nullptr);
+}
+
+// "...:preset3" is the third program.
+int presetNumber (const std::string& uri)
+{
+    const auto at = uri.rfind (":preset");
+    return at == std::string::npos ? -1 : std::atoi (uri.c_str() + at + 7);
+}
+} // namespace
+
+// The framework writes the programs as LV2 presets of the bundle; a host lists them by label.
+TEST_F (InstalledLv2, ListsTheFactoryPresets)
+{
+    const auto presets = host.presets (*plugin);
+    ASSERT_EQ ((int) presets.size(), numPresets);
+    for (const auto& preset : presets)
+    {
+        const int number = presetNumber (preset.uri);
+        ASSERT_TRUE (number >= 1 && number <= numPresets) << preset.uri;
+        EXPECT_EQ (preset.label, presetBank[number - 1].name) << preset.uri;
+    }
+}
+
+// Loading a preset sets the bank's values: the state the instance saves right after holds them.
+TEST_F (InstalledLv2, LoadingAPresetGivesItsValues)
+{
+    const std::string stateKey = std::string (DRISSEL_LV2_URI) + ":StateString";
+    for (const auto& preset : host.presets (*plugin))
+    {
+        const int index = presetNumber (preset.uri) - 1;
+        ASSERT_TRUE (index >= 0 && index < numPresets) << preset.uri;
+        SCOPED_TRACE (preset.label);
+
+        std::string saved;
+        ASSERT_EQ (host.stateAfterLoading (*plugin, preset.uri, stateKey, saved, sampleRate, blockSize), "");
+        const auto bytes = decodeFrameworkBase64 (saved);
+        ASSERT_GT (bytes.size(), 8u) << "a state in the framework's byte form";
+        const std::string xml = bytes.substr (8);
+
+        float values[numPresetValues];
+        presetValues (presetBank[index], values);
+        for (int i = 0; i < numExpectedParameters; ++i)
+        {
+            const auto& parameter = expectedParameters[i];
+            const auto value = savedValue (xml, parameter.id);
+            ASSERT_TRUE (value.has_value()) << parameter.id;
+            EXPECT_NEAR (*value, values[i], 1.0e-5 * (parameter.maximum - parameter.minimum)) << parameter.id;
+        }
+    }
 }
