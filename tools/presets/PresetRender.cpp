@@ -2,6 +2,7 @@
 
 #include "DemoPhrase.h"
 #include "LoudnessMeter.h"
+#include "ParameterAssignment.h"
 #include "Renderer.h"
 
 #include "shell/DRParameterValues.h"
@@ -9,6 +10,8 @@
 #include "shell/ParameterIDs.h"
 
 #include <juce_dsp/juce_dsp.h>
+
+#include <iostream>
 
 namespace
 {
@@ -40,10 +43,19 @@ double spectralCentroid (const juce::AudioBuffer<float>& audio)
 }
 } // namespace
 
-PresetRender renderPreset (int index, std::optional<float> mix, double phraseSeconds, double tailSeconds, juce::int64 seed)
+PresetRender renderPreset (int index, std::optional<float> mix, const juce::StringArray& settings, double phraseSeconds,
+                           double tailSeconds, juce::int64 seed)
 {
     DRProcessor processor;
     processor.setCurrentProgram (index);
+    for (const auto& setting : settings)
+    {
+        const auto parsed = render::parseAssignment (processor, setting);
+        if (const auto* assignment = std::get_if<render::ParameterAssignment> (&parsed))
+            assignment->apply();
+        else
+            std::cerr << std::get<juce::String> (parsed) << "\n";
+    }
     if (mix)
         setPlainValue (processor.parameters, ParameterIDs::mix.toString(), *mix);
     processor.engine->seedRandom (seed);

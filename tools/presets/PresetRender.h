@@ -18,4 +18,6 @@ struct PresetRender
 
 // Renders the demo phrase (and a tail) through the preset at this place in the bank, its Mix
 // replaced when given; the grains' random choices follow the seed.
-PresetRender renderPreset (int index, std::optional<float> mix, double phraseSeconds, double tailSeconds, juce::int64 seed);
+// Further "Name=value" settings, as drissel-render's --set reads them, apply on top.
+PresetRender renderPreset (int index, std::optional<float> mix, const juce::StringArray& settings, double phraseSeconds,
+                           double tailSeconds, juce::int64 seed);

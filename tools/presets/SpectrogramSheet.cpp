@@ -10,15 +10,16 @@ namespace
 {
 constexpr int fftOrder = 11, fftSize = 1 << fftOrder;
 constexpr float lowestHz = 40.0f, highestHz = 20000.0f;
-constexpr float floorDecibels = -90.0f, topDecibels = -10.0f;
+constexpr float floorDecibels = -100.0f, topDecibels = -6.0f;
 const juce::Colour panelColour { 0xff1d2023 };
 constexpr int captionHeight = 26, margin = 10;
 
-// Dark panel to the editor's cyan to white, by level.
+// Dark panel to the editor's cyan to white, by level; the quiet end rises slowly, so that the
+// reverb's floor stays dark and the grains stand out.
 juce::Colour levelColour (float decibels)
 {
     const float x = juce::jlimit (0.0f, 1.0f, (decibels - floorDecibels) / (topDecibels - floorDecibels));
-    return x < 0.7f ? panelColour.interpolatedWith (accentColour, x / 0.7f)
+    return x < 0.7f ? panelColour.interpolatedWith (accentColour, std::pow (x / 0.7f, 2.0f))
                     : accentColour.interpolatedWith (juce::Colours::white, (x - 0.7f) / 0.3f);
 }
 } // namespace

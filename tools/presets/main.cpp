@@ -2,10 +2,14 @@
 // bank by its numbers. Prints one line per preset: integrated loudness at the preset's own Mix
 // and with Mix at its default, each against "Default"; the output's peak; where the spectrum's
 // weight lies. With --sheet FILE.png it also draws their spectrograms side by side.
-//   drissel-presets [--sheet FILE.png] [--seed N]
+// --only NAME measures one preset (and "Default" to compare with); --set "Name=value" changes
+// what is rendered, for trying a change before it goes into the bank.
+//   drissel-presets [--sheet FILE.png] [--seed N] [--only NAME] [--set "Name=value"]...
 
 #include "PresetRender.h"
 #include "SpectrogramSheet.h"
+
+#include "PresetNames.h"
 
 #include "shell/DRPresetBank.h"
 
@@ -24,6 +28,8 @@ int main (int argc, char* argv[])
 
     juce::File sheetFile;
     juce::int64 seed = 1;
+    std::optional<int> only;
+    juce::StringArray settings;
     for (int i = 1; i < argc; ++i)
     {
         const juce::String argument (argv[i]);
@@ -31,9 +37,13 @@ int main (int argc, char* argv[])
             sheetFile = juce::File::getCurrentWorkingDirectory().getChildFile (argv[++i]);
         else if (argument == "--seed" && i + 1 < argc)
             seed = juce::String (argv[++i]).getLargeIntValue();
+        else if (argument == "--only" && i + 1 < argc && (only = render::presetNamed (argv[i + 1])))
+            ++i;
+        else if (argument == "--set" && i + 1 < argc)
+            settings.add (argv[++i]);
         else
         {
-            std::cerr << "usage: drissel-presets [--sheet FILE.png] [--seed N]\n";
+            std::cerr << "usage: drissel-presets [--sheet FILE.png] [--seed N] [--only NAME] [--set \"Name=value\"]...\n";
             return 2;
         }
     }
@@ -44,8 +54,11 @@ int main (int argc, char* argv[])
 
     for (int i = 0; i < numPresets; ++i)
     {
-        const auto own = renderPreset (i, std::nullopt, phraseSeconds, tailSeconds, seed);
-        const auto atDefaultMix = renderPreset (i, defaultMix, phraseSeconds, tailSeconds, seed);
+        if (only && i != 0 && i != *only)
+            continue;
+        const auto changes = i == 0 ? juce::StringArray() : settings;
+        const auto own = renderPreset (i, std::nullopt, changes, phraseSeconds, tailSeconds, seed);
+        const auto atDefaultMix = renderPreset (i, defaultMix, changes, phraseSeconds, tailSeconds, seed);
         if (i == 0)
             defaultLufs = own.integratedLufs;
 
