@@ -43,8 +43,8 @@ CheckOutcome checkParameters (CheckContext& context)
     for (int32 i = numExpectedParameters; i < count; ++i)
     {
         ParameterInfo info {};
-        report.expect (controller.getParameterInfo (i, info) == kResultOk
-                           && (info.flags & (ParameterInfo::kIsBypass | ParameterInfo::kIsProgramChange)) != 0,
+        const bool described = controller.getParameterInfo (i, info) == kResultOk;
+        report.expect (described && (info.flags & (ParameterInfo::kIsBypass | ParameterInfo::kIsProgramChange)) != 0,
                        "the parameter after the twelve is the wrapper's bypass or program change " + quoted (narrow (info.title)));
     }
     return CheckOutcome::ran;

@@ -59,7 +59,8 @@ CheckOutcome checkPrograms (CheckContext& context)
 
     ProgramListInfo list {};
     report.expect (unitInfo->getProgramListCount() == 1, "one program list");
-    if (! report.expect (unitInfo->getProgramListInfo (0, list) == kResultOk && list.programCount == numPresets,
+    const bool listed = unitInfo->getProgramListInfo (0, list) == kResultOk;
+    if (! report.expect (listed && list.programCount == numPresets,
                          "the list holds the " + std::to_string (numPresets) + " presets, found " + std::to_string (list.programCount)))
         return CheckOutcome::ran;
 
