@@ -16,10 +16,13 @@ DRProcessor::DRProcessor()
     // The engine's initial set-points already equal the parameter defaults, so nothing is pushed here.
     for (const auto* id : ParameterIDs::all)
         parameters.addParameterListener (id->toString(), this);
+
+    programAnnouncer.startTimerHz (30);
 }
 
 DRProcessor::~DRProcessor()
 {
+    programAnnouncer.stopTimer();
     engine.reset();
 }
 
@@ -50,13 +53,6 @@ juce::AudioProcessorEditor* DRProcessor::createEditor()
 }
 
 bool DRProcessor::hasEditor() const { return true; }
-
-int DRProcessor::getNumPrograms() { return 1; }
-int DRProcessor::getCurrentProgram() { return 0; }
-void DRProcessor::setCurrentProgram (int) {}
-// The one program needs a name: hosts and the SDK's validator treat an empty one as an error.
-const juce::String DRProcessor::getProgramName (int) { return "Default"; }
-void DRProcessor::changeProgramName (int, const juce::String&) {}
 
 bool DRProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

@@ -4,6 +4,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <memory>
 
 class DRProcessor : public juce::AudioProcessor,
@@ -52,6 +53,23 @@ public:
 
 private:
     bool isFreezeOn() const;
+
+    // Tells the parameters' listeners (the host, the tree, the editor) about the values the
+    // last program set, if that has not happened yet. Called on the message thread, and before
+    // anything reads or replaces the tree.
+    void announceProgramValues();
+
+    struct ProgramAnnouncer final : juce::Timer
+    {
+        explicit ProgramAnnouncer (DRProcessor& p) : processor (p) {}
+        void timerCallback() override { processor.announceProgramValues(); }
+        DRProcessor& processor;
+    };
+
+    std::atomic<int> currentProgram { 0 };
+    std::atomic<bool> programValuesUnannounced { false };
+    // Last, so that it stops before anything it reaches goes.
+    ProgramAnnouncer programAnnouncer { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DRProcessor)
 };

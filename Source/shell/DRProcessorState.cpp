@@ -136,6 +136,8 @@ bool DRProcessor::isFreezeOn() const
 
 void DRProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    // The tree learns a program's values when they are announced; a save may come first.
+    announceProgramValues();
     const auto parameterState = parameters.copyState();
 
     juce::XmlElement root ("state");
@@ -187,6 +189,9 @@ void DRProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (parameterXml == nullptr)
         return;
 
+    // The tree sets only the parameters whose value differs from what it last heard of, so it
+    // must hear of a program's values before it compares.
+    announceProgramValues();
     parameters.replaceState (juce::ValueTree::fromXml (*parameterXml));
 
     if (! isFreezeOn())

@@ -225,6 +225,11 @@ TEST_F (Lv2ControlPorts, APresetSetsThePortsAsWellAsTheProgram)
         ASSERT_NE (state, nullptr) << lilv_node_as_uri (preset);
         EXPECT_EQ (lilv_state_get_num_properties (state.get()), 1u) << "the program number";
 
+        // The first program is the defaults; the factory bank's test checks every program.
+        const std::string uri = lilv_node_as_uri (preset);
+        if (uri.size() < 8 || uri.compare (uri.size() - 8, 8, ":preset1") != 0)
+            continue;
+
         auto instance = runningInstance();
         for (const auto& expected : expectedPorts)
             instance->control (expected.symbol) = otherValues.at (expected.id) * expected.scale;
@@ -232,7 +237,6 @@ TEST_F (Lv2ControlPorts, APresetSetsThePortsAsWellAsTheProgram)
 
         instance->restoreState (*state);
         instance->runSilence (64);
-        // The plug-in has one program, its defaults.
         for (const auto& expected : expectedPorts)
             EXPECT_FLOAT_EQ (instance->control (expected.symbol), expectedParameter (expected.id).defaultValue * expected.scale)
                 << expected.id;

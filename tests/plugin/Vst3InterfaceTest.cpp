@@ -4,6 +4,7 @@
 #include "NativeVst3.h"
 #include "Report.h"
 #include "../shell/TypedTextCases.h"
+#include "shell/DRPresetBank.h"
 
 #include <pluginterfaces/vst/ivstunits.h>
 
@@ -157,8 +158,9 @@ TEST_F (Vst3Interface, NonFiniteHostValuesKeepTheLastGoodValue)
     }
 }
 
-// The SDK validator's program scan wants every program named.
-TEST_F (Vst3Interface, TheOneProgramHasAName)
+// The SDK validator's program scan wants every program named; the host's preset menu shows
+// the factory bank (the programs check of the VST3 test host goes through each).
+TEST_F (Vst3Interface, EveryProgramHasAName)
 {
     auto instance = create();
     auto unitInfo = instance->controller.query<IUnitInfo> (IUnitInfo_iid);
@@ -166,10 +168,13 @@ TEST_F (Vst3Interface, TheOneProgramHasAName)
     ASSERT_GE (unitInfo->getProgramListCount(), 1);
     ProgramListInfo list {};
     ASSERT_EQ (unitInfo->getProgramListInfo (0, list), kResultOk);
-    ASSERT_EQ (list.programCount, 1);
-    String128 name {};
-    ASSERT_EQ (unitInfo->getProgramName (list.id, 0, name), kResultOk);
-    EXPECT_EQ (narrow (name), "Default");
+    ASSERT_EQ (list.programCount, numPresets);
+    for (int32 i = 0; i < list.programCount; ++i)
+    {
+        String128 name {};
+        ASSERT_EQ (unitInfo->getProgramName (list.id, i, name), kResultOk);
+        EXPECT_EQ (narrow (name), presetBank[i].name);
+    }
 }
 
 // Hosts keep processing for the tail after the input stops, and keep a frozen sound playing.

@@ -77,8 +77,8 @@ TEST_F (Processor, IdentityProgramsMidiAndTail)
     EXPECT_TRUE (processor.hasEditor());
     EXPECT_EQ (processor.editorWidth, 550);
 
-    EXPECT_EQ (processor.getNumPrograms(), 1);
-    processor.setCurrentProgram (3);
+    // The factory bank is the program list (PresetBankTest.cpp); a new instance is at "Default".
+    EXPECT_GT (processor.getNumPrograms(), 1);
     processor.changeProgramName (0, "renamed");
     EXPECT_EQ (processor.getCurrentProgram(), 0);
     EXPECT_EQ (processor.getProgramName (0), "Default");

@@ -119,6 +119,11 @@ void Rig::set (const juce::Identifier& parameter, float plainValue)
     setPlainValue (processor.parameters, parameter.toString(), plainValue);
 }
 
+void Rig::choose (int program)
+{
+    processor.setCurrentProgram (program);
+}
+
 void Rig::run (double seconds, const Signal& signal, const Inspect& inspect)
 {
     const int blocks = juce::roundToInt (seconds * rate / block);

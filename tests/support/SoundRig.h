@@ -73,6 +73,8 @@ public:
     explicit Rig (int blockLength, double sampleRate = 48000.0, juce::int64 seed = 11);
 
     void set (const juce::Identifier& parameter, float plainValue);
+    // Chooses a factory preset, as a host's preset menu does.
+    void choose (int program);
 
     // Runs seconds of the signal (frame index to left and right sample) through the processor
     // and hands every input and output block to inspect.

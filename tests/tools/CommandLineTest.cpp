@@ -101,6 +101,16 @@ TEST (CommandLine, HelpNeedsNoInputOrOutput)
         EXPECT_TRUE (accepted (line).showHelp) << line;
 }
 
+TEST (CommandLine, PresetsByNameInAnyCase)
+{
+    EXPECT_FALSE (accepted ("--demo --out a.wav").preset.has_value());
+    EXPECT_EQ (accepted ("--demo --out a.wav --preset Default").preset, 0);
+    EXPECT_EQ (accepted ("--demo --out a.wav --preset \"sub cloud\"").preset, 2);
+    EXPECT_EQ (accepted ("--demo --out a.wav --preset SHIMMER --set Mix=10%").preset, 1);
+    for (const char* line : { "--list-presets", "--list-presets --demo", "in.wav --list-presets" })
+        EXPECT_TRUE (accepted (line).listPresets) << line;
+}
+
 TEST (CommandLine, RefusesBadArgumentsWithAReason)
 {
     struct Case
@@ -140,6 +150,8 @@ TEST (CommandLine, RefusesBadArgumentsWithAReason)
         { "--demo --out a.wav --at 2", "--at 2 needs a value" },
         { "--demo --out a.wav --set", "--set needs a value" },
         { "--demo --out a.wav --loud", "unknown option \"--loud\"" },
+        { "--demo --out a.wav --preset", "--preset needs a value" },
+        { "--demo --out a.wav --preset Nope", "--preset takes one of Default, Shimmer, Sub Cloud" },
     };
 
     for (const auto& c : cases)

@@ -1,6 +1,9 @@
 #include "RendererProcess.h"
 #include "TestAudioFiles.h"
 
+#include "PresetNames.h"
+#include "shell/DRPresetBank.h"
+
 #include <gtest/gtest.h>
 
 
@@ -87,4 +90,45 @@ TEST_F (EndToEnd, HelpListsEveryParameter)
     ASSERT_EQ (run.exitCode, 0) << run.output;
     for (const char* name : { "Freeze", "Grain Count", "Size", "Pitch Mode", "Feedback", "Mix", "35%" })
         EXPECT_TRUE (run.output.contains (name)) << name;
+}
+
+// The presets in the bank's order, one a line, name and description apart by a tab; a name
+// the bank does not hold is refused with the list, as bad arguments.
+TEST_F (EndToEnd, PresetsAreListedAndChosenByName)
+{
+    const auto listed = runRenderer ({ "--list-presets" });
+    ASSERT_EQ (listed.exitCode, 0) << listed.output;
+    const auto lines = juce::StringArray::fromLines (listed.output.trimEnd());
+    ASSERT_EQ (lines.size(), numPresets);
+    for (int i = 0; i < numPresets; ++i)
+        EXPECT_EQ (lines[i], juce::String (presetBank[i].name) + "\t" + presetBank[i].description);
+
+    const auto help = runRenderer ({ "--help" });
+    for (const auto& preset : presetBank)
+        EXPECT_TRUE (help.output.contains (preset.name) && help.output.contains (preset.description)) << preset.name;
+
+    const auto wrong = runRenderer ({ "--demo", "--out", fileNamed ("x.wav").getFullPathName(), "--preset", "Shimer" });
+    EXPECT_EQ (wrong.exitCode, 2);
+    for (const auto& preset : presetBank)
+        EXPECT_TRUE (wrong.output.contains (preset.name)) << preset.name;
+    EXPECT_FALSE (fileNamed ("x.wav").exists());
+
+    // The preset first, then --set on top: the saved state holds both.
+    const auto state = fileNamed ("chosen.xml");
+    const auto chosen = runRenderer ({ "--demo", "--seconds", "0.2", "--tail", "0", "--out", fileNamed ("y.wav").getFullPathName(),
+                                       "--preset", "smear", "--set", "Mix=10%", "--save-state", state.getFullPathName() });
+    ASSERT_EQ (chosen.exitCode, 0) << chosen.output;
+    const auto xml = juce::parseXML (state);
+    ASSERT_NE (xml, nullptr);
+    const auto valueOf = [&xml] (const juce::String& id)
+    {
+        for (auto* parameter : xml->getChildElement (0)->getChildIterator())
+            if (parameter->getStringAttribute ("id") == id)
+                return parameter->getDoubleAttribute ("value");
+        return -1.0;
+    };
+    const auto& smear = presetBank[*render::presetNamed ("Smear")];
+    EXPECT_NEAR (valueOf ("Size"), smear.sizeMs, 1.0e-3);
+    EXPECT_NEAR (valueOf ("Feedback"), smear.feedback, 1.0e-6);
+    EXPECT_NEAR (valueOf ("Mix"), 0.1, 1.0e-6);
 }

@@ -20,4 +20,5 @@ CheckOutcome checkBuses (CheckContext&);
 CheckOutcome checkParameters (CheckContext&);
 CheckOutcome checkAudio (CheckContext&);
 CheckOutcome checkState (CheckContext&);
+CheckOutcome checkPrograms (CheckContext&);
 CheckOutcome checkEditor (CheckContext&);

@@ -1,5 +1,5 @@
 // The parameters the host sees: the twelve in order with their default texts, all automatable;
-// at most the wrapper's bypass after them.
+// after them only the wrapper's own: its bypass and the program change of the preset menu.
 #include "Checks.h"
 #include "ExpectedParameters.h"
 #include "HostParameters.h"
@@ -19,8 +19,8 @@ CheckOutcome checkParameters (CheckContext& context)
 
     auto& controller = *instance.controller.get();
     const auto count = controller.getParameterCount();
-    report.expect (count == numExpectedParameters || count == numExpectedParameters + 1,
-                   "twelve parameters and perhaps a bypass, found " + std::to_string (count));
+    report.expect (count >= numExpectedParameters && count <= numExpectedParameters + 2,
+                   "twelve parameters and perhaps a bypass and a program change, found " + std::to_string (count));
 
     for (int32 i = 0; i < count && i < numExpectedParameters; ++i)
     {
@@ -40,12 +40,12 @@ CheckOutcome checkParameters (CheckContext& context)
         report.expect ((info.flags & ParameterInfo::kCanAutomate) != 0, title + " can be automated");
     }
 
-    if (count == numExpectedParameters + 1)
+    for (int32 i = numExpectedParameters; i < count; ++i)
     {
         ParameterInfo info {};
-        report.expect (controller.getParameterInfo (numExpectedParameters, info) == kResultOk
-                           && (info.flags & ParameterInfo::kIsBypass) != 0,
-                       "the parameter after the twelve is the wrapper's bypass " + quoted (narrow (info.title)));
+        const bool described = controller.getParameterInfo (i, info) == kResultOk;
+        report.expect (described && (info.flags & (ParameterInfo::kIsBypass | ParameterInfo::kIsProgramChange)) != 0,
+                       "the parameter after the twelve is the wrapper's bypass or program change " + quoted (narrow (info.title)));
     }
     return CheckOutcome::ran;
 }

@@ -1,5 +1,5 @@
 // A minimal VST3 host, without JUCE, that loads the plug-in's bundle and runs one check:
-//   drissel-vst3host <Drissel.vst3 bundle> <factory|buses|parameters|audio|state|editor>
+//   drissel-vst3host <Drissel.vst3 bundle> <factory|buses|parameters|audio|state|programs|editor>
 // It runs natively on Linux and, cross-built, under Wine; the editor check is Windows-only.
 // Exit code 0 when every expectation held, 1 when one failed, 77 when the check was skipped.
 #include "Checks.h"
@@ -21,6 +21,7 @@ const NamedCheck checks[] = {
     { "parameters", checkParameters },
     { "audio", checkAudio },
     { "state", checkState },
+    { "programs", checkPrograms },
 #if defined(_WIN32)
     { "editor", checkEditor },
 #endif

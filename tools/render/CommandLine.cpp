@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "Numbers.h"
+#include "PresetNames.h"
 
 namespace render
 {
@@ -94,6 +95,21 @@ bool readOption (const juce::String& option, Reader& reader, RenderOptions& opti
     {
         options.showHelp = true;
         return true;
+    }
+    if (option == "--list-presets")
+    {
+        options.listPresets = true;
+        return true;
+    }
+    if (option == "--preset")
+    {
+        const auto name = reader.valueOf (option);
+        if (! name)
+            return false;
+        options.preset = presetNamed (*name);
+        if (! options.preset)
+            reader.error = "--preset takes one of " + listOfPresetNames() + ", not \"" + *name + "\"";
+        return options.preset.has_value();
     }
     if (option == "--demo")
     {
@@ -234,7 +250,7 @@ std::variant<RenderOptions, juce::String> parseCommandLine (const juce::StringAr
         }
     }
 
-    if (options.showHelp)
+    if (options.showHelp || options.listPresets)
         return options;
     if (const auto problem = checkInputs (options))
         return *problem;

@@ -22,12 +22,14 @@ struct TimedText
 struct RenderOptions
 {
     bool showHelp = false;
+    bool listPresets = false;
     bool demo = false;
     juce::StringArray inputPaths;
     juce::String outputPath;    // one input's output file
     juce::String outputFolder;  // or the folder that takes every input's output
     std::optional<OutputFormat> format; // as asked; formatOf() says what is written
-    juce::String statePath;     // a saved state to load before the render
+    std::optional<int> preset;  // the factory preset to start from, by its place in the bank
+    juce::String statePath;     // a saved state to load before the render (after the preset)
     juce::String saveStatePath; // where the state goes after the render
     std::optional<juce::int64> seed;
     juce::String screenshotPath; // a PNG of the editor after the render, if given

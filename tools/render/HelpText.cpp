@@ -3,6 +3,7 @@
 #include "OutputFormat.h"
 #include "Numbers.h"
 #include "ParameterAssignment.h"
+#include "PresetNames.h"
 
 namespace render
 {
@@ -17,6 +18,14 @@ juce::String parameterList (juce::AudioProcessor& processor)
                  << describeAcceptedValues (*parameter) << "; default "
                  << parameter->getText (parameter->getDefaultValue(), 0) << "\n";
     return list;
+}
+juce::String presetLines()
+{
+    juce::String lines;
+    for (const auto& line : juce::StringArray::fromLines (presetListing().trimEnd()))
+        lines << "  " << line.upToFirstOccurrenceOf ("\t", false, false).paddedRight (' ', 16) << " "
+              << line.fromFirstOccurrenceOf ("\t", false, false) << "\n";
+    return lines;
 }
 } // namespace
 
@@ -44,6 +53,9 @@ juce::String helpText (juce::AudioProcessor& processor)
          << "                       every peak above full scale (feedback, many grains and the reverb can\n"
          << "                       pass 0 dBFS) and adds no rounding, so the level can still be set\n"
          << "                       afterwards; the other formats clip there, and the summary says so.\n"
+         << "  --preset NAME        start from a factory preset (any letter case; see Presets below);\n"
+         << "                       --state, --set and --at apply on top of it\n"
+         << "  --list-presets       print the presets, one a line: name, a tab, description\n"
          << "  --set \"Name=value\"   set a parameter before the render starts (repeatable)\n"
          << "  --at SECONDS \"Name=value\"\n"
          << "                       change a parameter when the render reaches that time (repeatable)\n"
@@ -77,9 +89,13 @@ juce::String helpText (juce::AudioProcessor& processor)
          << "Parameters:\n"
          << parameterList (processor)
          << "\n"
+         << "Presets:\n"
+         << presetLines()
+         << "\n"
          << "Examples:\n"
          << "  drissel-render --demo --out demo.wav\n"
          << "  drissel-render voice.wav --out voice-grains.wav --set \"Size=500\" --set \"Pitch Mode=fifths\"\n"
+         << "  drissel-render voice.wav --out shimmer.wav --preset shimmer --set Mix=60%\n"
          << "  drissel-render loop.flac --out frozen.wav --set Mix=100% --at 2.0 Freeze=on --tail 6\n"
          << "  drissel-render drums/*.wav --out-dir grains --state project.state --seed 7 --format wav24\n"
          << "\n"

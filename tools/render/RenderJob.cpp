@@ -77,7 +77,10 @@ std::variant<std::unique_ptr<RenderJob>, Failure> RenderJob::create (const juce:
     const double sampleRate = job->source->getSampleRate();
     job->plan = planFor (*job->source, options);
 
-    // The state first, so that --set and --at change what it holds.
+    // The preset first, then the state, so that --set and --at change what they hold.
+    if (options.preset)
+        job->processor.setCurrentProgram (*options.preset);
+
     if (settings.state)
         if (const auto why = loadState (job->processor, *settings.state))
             return Failure { fileFailure, "cannot load the state \"" + options.statePath + "\": " + *why };

@@ -2,6 +2,7 @@
 #include "EditorScreenshot.h"
 #include "HelpText.h"
 #include "OutputNames.h"
+#include "PresetNames.h"
 #include "ProgressMeter.h"
 #include "RenderJob.h"
 #include "StateFile.h"
@@ -123,6 +124,12 @@ int run (const juce::StringArray& arguments)
         return render::badArguments;
     }
     auto& options = std::get<render::RenderOptions> (parsed);
+
+    if (options.listPresets && ! options.showHelp)
+    {
+        std::cout << render::presetListing();
+        return render::success;
+    }
 
     if (options.showHelp)
     {
