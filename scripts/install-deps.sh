@@ -9,7 +9,8 @@ windows=0
 for argument in "$@"; do
   case "$argument" in
     --windows) windows=1 ;;
-    *) echo "usage: install-deps.sh [--windows]" >&2; exit 2 ;;
+    --help|-h) echo "usage: bash scripts/install-deps.sh [--windows]"; exit 0 ;;
+    *) echo "install-deps.sh: unknown argument \"$argument\"; usage: bash scripts/install-deps.sh [--windows]" >&2; exit 2 ;;
   esac
 done
 
