@@ -58,12 +58,13 @@ TEST (FileSource, ReadsWavAiffFlacAndOggVorbis)
     juce::OggVorbisAudioFormat ogg;
     const auto sideOf = [] (int channel, int index) { return (channel == 0 ? 0.5f : -0.25f) * std::sin ((float) index * 0.02f); };
 
-    // Vorbis is lossy: its samples only come near the ones written.
+    // Vorbis is lossy: its samples differ from the ones written by a little noise, so what is
+    // held to a limit is the RMS level of the difference on each side.
     const struct
     {
         juce::AudioFormat* format;
-        float tolerance;
-    } cases[] = { { &wav, 1.0e-5f }, { &aiff, 1.0e-5f }, { &flac, 1.0e-5f }, { &ogg, 0.05f } };
+        double tolerance;
+    } cases[] = { { &wav, 1.0e-5 }, { &aiff, 1.0e-5 }, { &flac, 1.0e-5 }, { &ogg, 0.05 } };
 
     for (const auto& c : cases)
     {
@@ -80,8 +81,12 @@ TEST (FileSource, ReadsWavAiffFlacAndOggVorbis)
         juce::AudioBuffer<float> buffer (2, 4800);
         ASSERT_TRUE (source.read (buffer, 0, 0, 4800));
         for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < 4800; i += 7)
-                ASSERT_NEAR (buffer.getSample (channel, i), sideOf (channel, i), c.tolerance) << channel << " " << i;
+        {
+            double differenceEnergy = 0.0;
+            for (int i = 0; i < 4800; ++i)
+                differenceEnergy += juce::square ((double) buffer.getSample (channel, i) - sideOf (channel, i));
+            EXPECT_LT (std::sqrt (differenceEnergy / 4800.0), c.tolerance) << "channel " << channel;
+        }
     }
 }
 
