@@ -58,7 +58,9 @@ TEST (ProgramArguments, HelpPrintsTheUsageAndWritesNothing)
             const auto run = runProgram (program.path, { help });
             EXPECT_EQ (run.exitCode, 0) << run.output;
             EXPECT_TRUE (run.output.containsIgnoreCase ("usage:")) << run.output;
-            EXPECT_FALSE (here.getChildFile (help).exists()) << "the help option was taken for a path";
+            const auto takenForAPath = here.getChildFile (help);
+            EXPECT_FALSE (takenForAPath.exists()) << "the help option was taken for a path";
+            takenForAPath.deleteRecursively(); // so that the next program is judged on its own
         }
     }
 }
