@@ -27,6 +27,8 @@ arguments=(--scenario "$scenario" --seconds "$seconds" --no-peer)
 
 profile="$build_dir/bench.callgrind"
 valgrind --tool=callgrind --callgrind-out-file="$profile" "$bench" "${arguments[@]}"
+# Through a file rather than a pipe into head, which would end the annotation early with SIGPIPE.
+callgrind_annotate "$profile" > "$profile.txt"
 echo
-callgrind_annotate "$profile" | head -40
-echo "Whole profile: $profile"
+head -40 "$profile.txt"
+echo "Whole profile: $profile (annotated: $profile.txt)"
