@@ -3,12 +3,12 @@
 
 #include "BenchRunner.h"
 #include "PeerEngine.h"
+#include "ToolArguments.h"
 
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -22,17 +22,19 @@
 
 namespace
 {
-void printUsage()
-{
-    std::printf ("usage: drissel-bench [--scenario NAME] [--seconds N] [--block N] [--peer FILE.csd | --no-peer] [--no-memory] [--list]\n"
-                 "  --scenario NAME  run only the scenario with this name (for profiling)\n"
-                 "  --seconds N      measured audio per scenario, in seconds (default 20)\n"
-                 "  --block N        the host's block length in samples (default 512)\n"
-                 "  --peer FILE.csd  the Csound peer to compare with (default: benchmarks/peer-grain3.csd)\n"
-                 "  --no-peer        do not run the peer\n"
-                 "  --no-memory      do not measure the resident memory of one instance\n"
-                 "  --list           print the scenario names and exit\n");
-}
+const toolargs::Program program {
+    "drissel-bench",
+    "usage: drissel-bench [--scenario NAME] [--seconds N] [--block N] [--peer FILE.csd | --no-peer] [--no-memory] [--list]\n"
+    "Plays the processor through each scenario at 48 kHz in 512-sample blocks (or --block) and prints its share of\n"
+    "one core and its block times. Prints figures, asserts nothing.\n"
+    "  --scenario NAME  run only the scenario with this name (for profiling)\n"
+    "  --seconds N      measured audio per scenario, in seconds, above 0 up to 3600 (default 20)\n"
+    "  --block N        the host's block length in samples, 1 to 8192 (default 512)\n"
+    "  --peer FILE.csd  the Csound peer to compare with (default: benchmarks/peer-grain3.csd)\n"
+    "  --no-peer        do not run the peer\n"
+    "  --no-memory      do not measure the resident memory of one instance\n"
+    "  --list           print the scenario names and exit\n"
+};
 
 void printHeader (const BenchSettings& settings)
 {
@@ -109,67 +111,77 @@ bool runAndPrint (const BenchScenario& scenario, const BenchSettings& settings, 
     std::fflush (stdout);
     return true;
 }
-} // namespace
 
-int main (int argc, char* argv[])
+struct Choices
 {
     BenchSettings settings;
     std::string only;
     std::string peerCsd = DRISSEL_PEER_CSD;
     bool measureMemory = true;
+    bool listOnly = false;
+};
 
-    for (int i = 1; i < argc; ++i)
+Choices readArguments (toolargs::ArgumentList& arguments)
+{
+    Choices choices;
+    while (! arguments.atEnd())
     {
-        const std::string arg = argv[i];
-        if (arg == "--scenario" && i + 1 < argc)
-            only = argv[++i];
-        else if (arg == "--seconds" && i + 1 < argc && std::atof (argv[i + 1]) > 0.0)
-            settings.measuredSeconds = std::atof (argv[++i]);
-        else if (arg == "--block" && i + 1 < argc && std::atoi (argv[i + 1]) > 0)
-            settings.blockSize = std::atoi (argv[++i]);
-        else if (arg == "--peer" && i + 1 < argc)
-            peerCsd = argv[++i];
-        else if (arg == "--no-peer")
-            peerCsd.clear();
-        else if (arg == "--no-memory")
-            measureMemory = false;
-        else if (arg == "--list")
+        const auto argument = arguments.next();
+        if (argument == "--scenario")
+            choices.only = arguments.valueOf (argument);
+        else if (argument == "--seconds")
+            choices.settings.measuredSeconds = arguments.numberOf (argument, 0.001, 3600.0);
+        else if (argument == "--block")
+            choices.settings.blockSize = (int) arguments.numberOf (argument, 1.0, 8192.0);
+        else if (argument == "--peer")
         {
-            for (const auto& scenario : benchScenarios())
-                std::printf ("%s\n", scenario.name.c_str());
-            return 0;
+            choices.peerCsd = arguments.valueOf (argument);
+            if (! juce::File::getCurrentWorkingDirectory().getChildFile (choices.peerCsd).existsAsFile())
+                throw toolargs::BadArguments ("--peer names no file: \"" + choices.peerCsd + "\"");
         }
+        else if (argument == "--no-peer")
+            choices.peerCsd.clear();
+        else if (argument == "--no-memory")
+            choices.measureMemory = false;
+        else if (argument == "--list")
+            choices.listOnly = true;
         else
-        {
-            printUsage();
-            return arg == "--help" || arg == "-h" ? 0 : 2;
-        }
+            toolargs::rejectArgument (argument);
+    }
+
+    if (! choices.only.empty() && findBenchScenario (choices.only) == nullptr)
+        throw toolargs::BadArguments ("no scenario named \"" + choices.only + "\"; --list shows them");
+    return choices;
+}
+
+int runBenchmarks (const Choices& choices)
+{
+    const auto& settings = choices.settings;
+    if (choices.listOnly)
+    {
+        for (const auto& scenario : benchScenarios())
+            std::printf ("%s\n", scenario.name.c_str());
+        return 0;
     }
 
     // The processor's parameter tree runs timers, which need JUCE's message machinery.
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
 
-    if (! only.empty())
+    if (! choices.only.empty())
     {
-        const auto* scenario = findBenchScenario (only);
-        if (scenario == nullptr)
-        {
-            std::fprintf (stderr, "no scenario named \"%s\"; --list shows them\n", only.c_str());
-            return 2;
-        }
         printHeader (settings);
-        const auto peer = measurePeer (peerCsd);
+        const auto peer = measurePeer (choices.peerCsd);
         printTableHeader();
-        return runAndPrint (*scenario, settings, peer) ? 0 : 1;
+        return runAndPrint (*findBenchScenario (choices.only), settings, peer) ? 0 : 1;
     }
 
     printHeader (settings);
 
     // First, while the heap holds nothing of an earlier processor.
-    if (measureMemory)
+    if (choices.measureMemory)
         printMemory (settings);
 
-    const auto peer = measurePeer (peerCsd);
+    const auto peer = measurePeer (choices.peerCsd);
     std::printf ("\n");
     printTableHeader();
 
@@ -178,4 +190,13 @@ int main (int argc, char* argv[])
         allRan = runAndPrint (scenario, settings, peer) && allRan;
 
     return allRan ? 0 : 1;
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    return toolargs::run (program, argc, argv, [] (toolargs::ArgumentList& arguments)
+    {
+        return runBenchmarks (readArguments (arguments));
+    });
 }

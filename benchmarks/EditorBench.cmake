@@ -3,5 +3,5 @@
 add_executable(drissel-editor-bench
     ${CMAKE_CURRENT_LIST_DIR}/EditorBench.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BenchSignal.cpp)
-target_link_libraries(drissel-editor-bench PRIVATE DrisselCode)
+target_link_libraries(drissel-editor-bench PRIVATE DrisselCode DrisselToolArguments)
 target_compile_options(drissel-editor-bench PRIVATE -Wall -Wextra)

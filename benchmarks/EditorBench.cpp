@@ -8,6 +8,7 @@
 // clipped to them. The figure is the message thread's CPU time over wall-clock time.
 
 #include "BenchSignal.h"
+#include "ToolArguments.h"
 
 #include "editor/DREditor.h"
 #include "editor/DRGrainsGrain.h"
@@ -176,36 +177,45 @@ private:
     double startCpu = 0.0, startWall = 0.0;
 };
 
-void printUsage()
-{
-    std::printf ("usage: drissel-editor-bench [--seconds N] [--width W] [--whole-window]\n"
-                 "  --seconds N      measured time, in seconds (default 10)\n"
-                 "  --width W        editor width in pixels, 275 to 1100 (default 550)\n"
-                 "  --whole-window   repaint the whole window every frame, not only what changed\n");
-}
-} // namespace
+const toolargs::Program program {
+    "drissel-editor-bench",
+    "usage: drissel-editor-bench [--seconds N] [--width W] [--whole-window]\n"
+    "Prints the message thread's share of one core while the editor is open and 64 grains play.\n"
+    "  --seconds N      measured time, in seconds, 1 to 600 (default 10)\n"
+    "  --width W        editor width in pixels, 275 to 1100 (default 550)\n"
+    "  --whole-window   repaint the whole window every frame, not only what changed\n"
+};
 
-int main (int argc, char* argv[])
+struct Choices
 {
     double seconds = 10.0;
     int width = 550;
     bool wholeWindow = false;
+};
 
-    for (int i = 1; i < argc; ++i)
+Choices readArguments (toolargs::ArgumentList& arguments)
+{
+    Choices choices;
+    while (! arguments.atEnd())
     {
-        const juce::String argument (argv[i]);
-        if (argument == "--seconds" && i + 1 < argc)
-            seconds = juce::jlimit (1.0, 600.0, juce::String (argv[++i]).getDoubleValue());
-        else if (argument == "--width" && i + 1 < argc)
-            width = juce::String (argv[++i]).getIntValue();
+        const auto argument = arguments.next();
+        if (argument == "--seconds")
+            choices.seconds = arguments.numberOf (argument, 1.0, 600.0);
+        else if (argument == "--width")
+            choices.width = arguments.wholeNumberOf (argument, 275, 1100);
         else if (argument == "--whole-window")
-            wholeWindow = true;
+            choices.wholeWindow = true;
         else
-        {
-            printUsage();
-            return argument == "--help" ? 0 : 2;
-        }
+            toolargs::rejectArgument (argument);
     }
+    return choices;
+}
+
+int measure (const Choices& choices)
+{
+    const auto seconds = choices.seconds;
+    const auto width = choices.width;
+    const auto wholeWindow = choices.wholeWindow;
 
     juce::ScopedJuceInitialiser_GUI gui;
 
@@ -243,4 +253,13 @@ int main (int argc, char* argv[])
 
     editor.setCachedComponentImage (nullptr);
     return 0;
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    return toolargs::run (program, argc, argv, [] (toolargs::ArgumentList& arguments)
+    {
+        return measure (readArguments (arguments));
+    });
 }

@@ -8,17 +8,22 @@
 #include "PluginInstance.h"
 #include "PluginModule.h"
 #include "ResidentMemory.h"
+#include "ToolArguments.h"
 
 #include <cstdio>
 
-int main (int argc, char** argv)
+namespace
 {
-    if (argc != 2)
-    {
-        std::fprintf (stderr, "usage: drissel-module-memory <Drissel.vst3 bundle>\n");
-        return 2;
-    }
+const toolargs::Program program {
+    "drissel-module-memory",
+    "usage: drissel-module-memory BUNDLE\n"
+    "Loads the VST3 bundle BUNDLE (a Drissel.vst3 folder) as a host does, creates and prepares one\n"
+    "instance for 48 kHz and 512-sample blocks, plays two seconds of audio, and prints how much the\n"
+    "process's resident memory grew at each stage.\n"
+};
 
+int measure (const std::string& bundle)
+{
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
 
@@ -30,10 +35,10 @@ int main (int argc, char** argv)
     HostApplication host;
 
     const double start = residentMegabytes();
-    PluginModule module (argv[1]);
+    PluginModule module (bundle);
     if (! module.isLoaded())
     {
-        std::fprintf (stderr, "%s\n", module.loadError().c_str());
+        std::fprintf (stderr, "drissel-module-memory: %s\n", module.loadError().c_str());
         return 1;
     }
     const double loaded = residentMegabytes();
@@ -43,7 +48,7 @@ int main (int argc, char** argv)
         PluginInstance instance (module.getFactory(), host);
         if (! instance.setupError().empty())
         {
-            std::fprintf (stderr, "%s\n", instance.setupError().c_str());
+            std::fprintf (stderr, "drissel-module-memory: %s\n", instance.setupError().c_str());
             return 1;
         }
         created = residentMegabytes();
@@ -51,7 +56,7 @@ int main (int argc, char** argv)
         const auto error = startProcessing (instance, sampleRate, blockSize);
         if (! error.empty())
         {
-            std::fprintf (stderr, "%s\n", error.c_str());
+            std::fprintf (stderr, "drissel-module-memory: %s\n", error.c_str());
             return 1;
         }
         prepared = residentMegabytes();
@@ -69,4 +74,13 @@ int main (int argc, char** argv)
     std::printf ("  module + instance, prepared   %6.2f\n", prepared - start);
     std::printf ("  after 2 s of audio            %6.2f\n", played - start);
     return 0;
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    return toolargs::run (program, argc, argv, [] (toolargs::ArgumentList& arguments)
+    {
+        return measure (arguments.requiredPath ("the Drissel.vst3 bundle to load"));
+    });
 }

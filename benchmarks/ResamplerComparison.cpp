@@ -3,6 +3,7 @@
 // asserts nothing.
 
 #include "ToneAnalysis.h"
+#include "ToolArguments.h"
 #include "engine/DRBandLimitedResampler.h"
 #include "engine/DRResamplerKernels.h"
 
@@ -379,15 +380,69 @@ double latencyInOutputSamples (const CandidateKind& kind, double ratio)
     }
     return peakAt - impulse.at / ratio;
 }
-} // namespace
 
-int main (int argc, char** argv)
+const toolargs::Program program {
+    "drissel-resampler-bench",
+    "usage: drissel-resampler-bench [SECONDS [CANDIDATE [cost]]]\n"
+    "Measures the resamplers a resampling group could use, side by side: the cost of 40 stereo\n"
+    "groups at ratios over +-2 octaves, and how clean each transposes.\n"
+    "  SECONDS    audio per candidate for the cost, above 0 up to 600 (default 4)\n"
+    "  CANDIDATE  measure only the candidates whose name contains this text, in any letter case:\n"
+    "             framework, kaiser, soxr, libsoxr quick, libsoxr low, libsoxr medium, libsoxr high\n"
+    "  cost       the cost alone, without the quality measurements (for profiling)\n"
+};
+
+bool containsIgnoringCase (const std::string& text, const std::string& part)
 {
-    // Arguments, all optional: seconds of audio for the cost, a part of a candidate's name to
-    // measure only those, and "cost" to leave the quality out (for profiling).
-    const double seconds = argc > 1 ? std::atof (argv[1]) : 4.0;
-    const std::string only = argc > 2 ? argv[2] : "";
-    const bool costOnly = argc > 3 && std::string (argv[3]) == "cost";
+    return juce::String (text).containsIgnoreCase (juce::String (part));
+}
+
+struct Choices
+{
+    double seconds = 4.0;
+    std::string only;
+    bool costOnly = false;
+};
+
+Choices readArguments (toolargs::ArgumentList& arguments)
+{
+    Choices choices;
+    if (arguments.size() > 3)
+        throw toolargs::BadArguments ("takes at most three arguments: SECONDS, CANDIDATE and \"cost\"");
+
+    if (! arguments.atEnd())
+        choices.seconds = toolargs::numberFrom (arguments.next(), "SECONDS", 0.001, 600.0);
+
+    if (! arguments.atEnd())
+    {
+        choices.only = arguments.next();
+        juce::StringArray names;
+        bool matched = false;
+        for (const auto& kind : candidates())
+        {
+            names.add (juce::String (kind.name).quoted());
+            matched = matched || containsIgnoringCase (kind.name, choices.only);
+        }
+        if (! matched)
+            throw toolargs::BadArguments ("no candidate's name contains \"" + choices.only + "\"; the candidates are "
+                                          + names.joinIntoString (", ").toStdString());
+    }
+
+    if (! arguments.atEnd())
+    {
+        const auto word = arguments.next();
+        if (! juce::String (word).equalsIgnoreCase ("cost"))
+            throw toolargs::BadArguments ("the third argument can only be \"cost\", not \"" + word + "\"");
+        choices.costOnly = true;
+    }
+    return choices;
+}
+
+int compare (const Choices& choices)
+{
+    const double seconds = choices.seconds;
+    const std::string& only = choices.only;
+    const bool costOnly = choices.costOnly;
     const double ratios[] = { 0.25, 0.5, 0.749, 1.0, 1.498, 2.0, 3.78, 4.0 };
 
     std::printf ("Resampler comparison: %d stereo groups at ratios over +-2 octaves, %d-sample blocks at %.0f Hz\n",
@@ -398,7 +453,7 @@ int main (int argc, char** argv)
 
     for (const auto& kind : candidates())
     {
-        if (kind.name.find (only) == std::string::npos)
+        if (! containsIgnoringCase (kind.name, only))
             continue;
 
         const double cost = shareOfOneCore (kind, seconds);
@@ -427,4 +482,13 @@ int main (int argc, char** argv)
     std::printf ("\nDrissel's kernels: %zu KB for all ratios, shared by every instance\n",
                  DRResamplerKernels::get().getSizeInBytes() / 1024);
     return 0;
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    return toolargs::run (program, argc, argv, [] (toolargs::ArgumentList& arguments)
+    {
+        return compare (readArguments (arguments));
+    });
 }

@@ -2,6 +2,7 @@
 // 48 kHz, which the state carries as a WAV image. Prints figures; asserts nothing.
 #include "shell/DRProcessor.h"
 #include "shell/DRParameterValues.h"
+#include "ToolArguments.h"
 
 #include <algorithm>
 #include <chrono>
@@ -47,9 +48,14 @@ Figures timeRepeatedly (int runs, Action&& action)
     std::sort (ms.begin(), ms.end());
     return { ms[ms.size() / 2], ms.back() };
 }
-} // namespace
+const toolargs::Program program {
+    "drissel-state-bench",
+    "usage: drissel-state-bench\n"
+    "Times saving and restoring a project whose capture is frozen (one second of stereo audio at\n"
+    "48 kHz), 50 times each, and prints the median and the worst. Takes no arguments.\n"
+};
 
-int main()
+int timeSaveAndRestore()
 {
     juce::ScopedJuceInitialiser_GUI juce;
 
@@ -68,4 +74,15 @@ int main()
     std::printf ("save     median %6.2f ms   worst %6.2f ms\n", save.median, save.worst);
     std::printf ("restore  median %6.2f ms   worst %6.2f ms\n", restore.median, restore.worst);
     return 0;
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    return toolargs::run (program, argc, argv, [] (toolargs::ArgumentList& arguments)
+    {
+        if (! arguments.atEnd())
+            toolargs::rejectArgument (arguments.next());
+        return timeSaveAndRestore();
+    });
 }

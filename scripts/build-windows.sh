@@ -6,6 +6,17 @@
 set -euo pipefail
 source "$(dirname "$0")/windows-common.sh"
 
+usage="usage: bash scripts/build-windows.sh [-DNAME=VALUE...]
+Cross-builds the 64-bit Windows VST3 plug-in with mingw-w64 into build-win/. Arguments of the
+form -DNAME=VALUE go to CMake's configure step."
+for argument in "$@"; do
+  case "$argument" in
+    --help|-h) show_usage ;;
+    -D*) ;;
+    *) reject_argument "unknown argument \"$argument\" (only -DNAME=VALUE settings for CMake)" ;;
+  esac
+done
+
 bash "$repo_root/scripts/install-deps.sh" --windows
 bash "$repo_root/scripts/windows-image-libs.sh"
 

@@ -5,6 +5,17 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
+usage="usage: bash scripts/build.sh
+Installs the Debian packages that are missing, builds the VST3, LV2 and Standalone plug-ins and
+drissel-render in Release into build/, installs the plug-ins into ~/.vst3 and ~/.lv2 and renders
+the demo phrase into build/demo/. DRISSEL_WINDOWS=1 also cross-builds the Windows VST3 plug-in."
+for argument in "$@"; do
+  case "$argument" in
+    --help|-h) show_usage ;;
+    *) reject_argument "unknown argument \"$argument\"" ;;
+  esac
+done
+
 bash "$repo_root/scripts/install-deps.sh"
 configure_release -DDRISSEL_BUILD_TESTS=OFF
 cmake --build "$build_dir" --parallel "$jobs" --target Drissel_VST3 Drissel_LV2 Drissel_Standalone drissel-render

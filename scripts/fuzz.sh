@@ -9,13 +9,20 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
+usage="usage: bash scripts/fuzz.sh [SECONDS] [state|vst3]
+Fuzzes the saved-state loader for SECONDS (a whole number, default 60): state (the default) the
+plug-in's own loader, vst3 the built VST3 bundle through its wrapper. Installs clang and
+libFuzzer if missing, builds in build-fuzz/, keeps findings in build-fuzz/findings/."
+case "${1:-}" in --help|-h) show_usage ;; esac
+[ $# -le 2 ] || reject_argument "takes at most two arguments, SECONDS and state or vst3"
 seconds="${1:-60}"
 target="${2:-state}"
+[[ "$seconds" =~ ^[1-9][0-9]*$ ]] || reject_argument "SECONDS is a whole number above 0, not \"$seconds\""
 case "$target" in
   state) fuzzer=drissel-state-fuzzer; corpus=corpus ;;
   vst3) fuzzer=drissel-vst3-state-fuzzer; corpus=corpus-vst3 ;;
   lv2) fuzzer=drissel-lv2-state-fuzzer; corpus=corpus-lv2 ;;
-  *) echo "usage: $0 [SECONDS] [state|vst3|lv2]" >&2; exit 2 ;;
+  *) reject_argument "the target is state, vst3 or lv2, not \"$target\"" ;;
 esac
 DRISSEL_EXTRA_PACKAGES="clang-14 libclang-rt-14-dev libfuzzer-14-dev" bash "$repo_root/scripts/install-deps.sh"
 

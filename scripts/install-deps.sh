@@ -13,7 +13,8 @@ for argument in "$@"; do
   case "$argument" in
     --windows) windows=1 ;;
     --hosts) hosts=1 ;;
-    *) echo "usage: install-deps.sh [--windows] [--hosts]" >&2; exit 2 ;;
+    --help|-h) echo "usage: bash scripts/install-deps.sh [--windows] [--hosts]"; exit 0 ;;
+    *) echo "install-deps.sh: unknown argument \"$argument\"; usage: bash scripts/install-deps.sh [--windows] [--hosts]" >&2; exit 2 ;;
   esac
 done
 

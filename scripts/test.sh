@@ -2,16 +2,21 @@
 # The whole test suite: installs what is missing, builds everything, runs every test with ctest,
 # then runs the engine, shell, real-time and editor tests once more under ThreadSanitizer, and
 # ends with the Windows plug-in, cross-built and checked under Wine.
-#   test.sh           everything (about 40 minutes on two cores from a clean clone)
+#   test.sh           everything (docs/developing.md has measured times)
 #   test.sh --quick   the native build and its tests only, for use between changes
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
+usage="usage: bash scripts/test.sh [--quick]
+Builds and runs the whole test suite: the native tree build/ with every test program, the
+ThreadSanitizer tree build-tsan/ and the Windows plug-in in build-win/, checked under Wine.
+  --quick   the native tree and its tests only, for use between changes"
 quick=0
 for argument in "$@"; do
   case "$argument" in
     --quick) quick=1 ;;
-    *) echo "usage: test.sh [--quick]" >&2; exit 2 ;;
+    --help|-h) show_usage ;;
+    *) reject_argument "unknown argument \"$argument\"" ;;
   esac
 done
 

@@ -5,6 +5,7 @@
 #include "engine/DRCaptureWav.h"
 #include "shell/DRParameterValues.h"
 #include "shell/DRProcessor.h"
+#include "ToolArguments.h"
 
 #include <cstdio>
 
@@ -29,7 +30,7 @@ bool write (const juce::File& folder, const juce::String& name, const juce::Memo
     const auto file = folder.getChildFile (name);
     if (! file.replaceWithData (bytes.getData(), bytes.getSize()))
     {
-        std::fprintf (stderr, "cannot write %s\n", file.getFullPathName().toRawUTF8());
+        std::fprintf (stderr, "drissel-state-seeds: cannot write %s\n", file.getFullPathName().toRawUTF8());
         return false;
     }
     std::printf ("%s\n", file.getFullPathName().toRawUTF8());
@@ -62,19 +63,19 @@ juce::MemoryBlock withSmallRing (DRProcessor& frozen, int length)
     juce::AudioProcessor::copyXmlToBinary (*xml, bytes);
     return bytes;
 }
-} // namespace
 
-int main (int argc, char** argv)
+const toolargs::Program program {
+    "drissel-state-seeds",
+    "usage: drissel-state-seeds FOLDER\n"
+    "Writes the fuzzer's seed states into FOLDER (created if needed): a live state, a state frozen\n"
+    "on a second of noise, and two frozen ones with tiny rings. The same build writes the same bytes.\n"
+};
+
+int writeSeeds (const juce::File& folder)
 {
-    if (argc != 2)
-    {
-        std::fprintf (stderr, "usage: drissel-state-seeds FOLDER\n");
-        return 2;
-    }
-    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
     if (! folder.createDirectory())
     {
-        std::fprintf (stderr, "cannot create %s\n", folder.getFullPathName().toRawUTF8());
+        std::fprintf (stderr, "drissel-state-seeds: cannot create %s\n", folder.getFullPathName().toRawUTF8());
         return 1;
     }
 
@@ -86,7 +87,10 @@ int main (int argc, char** argv)
     setPlainValue (live.parameters, "Pitch Mode", 0.0f);
     bool written = save (live, folder, "seed-live");
 
+    // Without feedback the recording holds the noise alone, so its bytes depend neither on the
+    // grains' random choices nor on which vector loops this processor runs.
     DRProcessor frozen;
+    setPlainValue (frozen.parameters, "Feedback", 0.0f);
     frozen.prepareToPlay (48000.0, 512);
     runNoise (frozen, 100);
     setPlainValue (frozen.parameters, "Freeze", 1.0f);
@@ -97,4 +101,14 @@ int main (int argc, char** argv)
         written = write (folder, "seed-frozen-" + juce::String (length) + "-samples", withSmallRing (frozen, length)) && written;
 
     return written ? 0 : 1;
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    return toolargs::run (program, argc, argv, [] (toolargs::ArgumentList& arguments)
+    {
+        const auto path = arguments.requiredPath ("the folder to write the seeds into");
+        return writeSeeds (juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (path.c_str())));
+    });
 }

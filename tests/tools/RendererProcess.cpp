@@ -20,11 +20,16 @@ RendererRun runCommand (const juce::StringArray& command)
 }
 } // namespace
 
-RendererRun runRenderer (const juce::StringArray& arguments)
+RendererRun runProgram (const juce::String& executable, const juce::StringArray& arguments)
 {
-    juce::StringArray command { DRISSEL_RENDER_EXECUTABLE };
+    juce::StringArray command { executable };
     command.addArray (arguments);
     return runCommand (command);
+}
+
+RendererRun runRenderer (const juce::StringArray& arguments)
+{
+    return runProgram (DRISSEL_RENDER_EXECUTABLE, arguments);
 }
 
 std::optional<RendererRun> runRendererOnATerminal (const juce::StringArray& arguments)

@@ -12,6 +12,9 @@ struct RendererRun
 
 RendererRun runRenderer (const juce::StringArray& arguments);
 
+// Any program, its output and exit status, the same way.
+RendererRun runProgram (const juce::String& executable, const juce::StringArray& arguments);
+
 // The same through a pseudo-terminal (util-linux's script), as a person at a terminal sees it;
 // nothing when that is not available.
 std::optional<RendererRun> runRendererOnATerminal (const juce::StringArray& arguments);

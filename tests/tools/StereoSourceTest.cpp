@@ -50,30 +50,43 @@ TEST_F (StereoSource, AMonoFilePlaysOnBothSidesAndSilenceFollowsItsEnd)
             ASSERT_EQ (buffer.getSample (channel, i), 0.0f) << channel << " " << i;
 }
 
-TEST (FileSource, ReadsWavAiffAndFlac)
+TEST (FileSource, ReadsWavAiffFlacAndOggVorbis)
 {
     juce::WavAudioFormat wav;
     juce::AiffAudioFormat aiff;
     juce::FlacAudioFormat flac;
+    juce::OggVorbisAudioFormat ogg;
     const auto sideOf = [] (int channel, int index) { return (channel == 0 ? 0.5f : -0.25f) * std::sin ((float) index * 0.02f); };
 
-    for (juce::AudioFormat* format : std::initializer_list<juce::AudioFormat*> { &wav, &aiff, &flac })
+    // Vorbis is lossy: its samples differ from the ones written by a little noise, so what is
+    // held to a limit is the RMS level of the difference on each side.
+    const struct
     {
-        SCOPED_TRACE (format->getFormatName());
-        juce::TemporaryFile temporary (format->getFileExtensions()[0]);
-        testwav::write (*format, temporary.getFile(), 2, 500, 44100.0, sideOf);
+        juce::AudioFormat* format;
+        double tolerance;
+    } cases[] = { { &wav, 1.0e-5 }, { &aiff, 1.0e-5 }, { &flac, 1.0e-5 }, { &ogg, 0.05 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.format->getFormatName());
+        juce::TemporaryFile temporary (c.format->getFileExtensions()[0]);
+        testwav::write (*c.format, temporary.getFile(), 2, 4800, 44100.0, sideOf);
 
         auto opened = render::openFileSource (temporary.getFile());
         ASSERT_TRUE (std::holds_alternative<std::unique_ptr<render::StereoSource>> (opened)) << std::get<juce::String> (opened);
         auto& source = *std::get<std::unique_ptr<render::StereoSource>> (opened);
         EXPECT_EQ (source.getSampleRate(), 44100.0);
-        ASSERT_EQ (source.getLengthInSamples(), 500);
+        ASSERT_EQ (source.getLengthInSamples(), 4800);
 
-        juce::AudioBuffer<float> buffer (2, 500);
-        ASSERT_TRUE (source.read (buffer, 0, 0, 500));
+        juce::AudioBuffer<float> buffer (2, 4800);
+        ASSERT_TRUE (source.read (buffer, 0, 0, 4800));
         for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < 500; i += 7)
-                ASSERT_NEAR (buffer.getSample (channel, i), sideOf (channel, i), 1.0e-5f) << channel << " " << i;
+        {
+            double differenceEnergy = 0.0;
+            for (int i = 0; i < 4800; ++i)
+                differenceEnergy += juce::square ((double) buffer.getSample (channel, i) - sideOf (channel, i));
+            EXPECT_LT (std::sqrt (differenceEnergy / 4800.0), c.tolerance) << "channel " << channel;
+        }
     }
 }
 

@@ -1,24 +1,28 @@
 // drissel-gallery: renders the editor's controls in their states into PNG files, for a person
-// to look at. Usage: drissel-gallery [output folder]; by default a folder "gallery" beside the
-// program.
+// to look at.
 
 #include "ContactSheet.h"
 #include "Scenes.h"
+#include "ToolArguments.h"
 
 #include <functional>
 #include <iostream>
 
-int main (int argc, char* argv[])
+namespace
 {
-    juce::ScopedJuceInitialiser_GUI gui;
+const toolargs::Program program {
+    "drissel-gallery",
+    "usage: drissel-gallery [FOLDER]\n"
+    "Draws every control of the Drissel editor in its states into four PNG contact sheets\n"
+    "(resources, knobs, pitch, mode-menu) in FOLDER, which is created if needed. Without FOLDER\n"
+    "they go into a folder \"gallery\" beside the program.\n"
+};
 
-    const auto folder = argc > 1 ? juce::File::getCurrentWorkingDirectory().getChildFile (argv[1])
-                                 : juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                                       .getSiblingFile ("gallery");
-
+int drawGallery (const juce::File& folder)
+{
     if (! folder.createDirectory())
     {
-        std::cerr << "cannot create " << folder.getFullPathName() << "\n";
+        std::cerr << "drissel-gallery: cannot create " << folder.getFullPathName() << "\n";
         return 1;
     }
 
@@ -38,7 +42,7 @@ int main (int argc, char* argv[])
 
         if (! sheet.writeTo (file))
         {
-            std::cerr << "cannot write " << file.getFullPathName() << "\n";
+            std::cerr << "drissel-gallery: cannot write " << file.getFullPathName() << "\n";
             return 1;
         }
 
@@ -46,4 +50,18 @@ int main (int argc, char* argv[])
     }
 
     return 0;
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    return toolargs::run (program, argc, argv, [] (toolargs::ArgumentList& arguments)
+    {
+        auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("gallery");
+        if (const auto path = arguments.optionalPath())
+            folder = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (path->c_str()));
+
+        juce::ScopedJuceInitialiser_GUI gui;
+        return drawGallery (folder);
+    });
 }

@@ -176,7 +176,7 @@ bool readOption (const juce::String& option, Reader& reader, RenderOptions& opti
         return options.lengthLimit.has_value();
     }
 
-    reader.error = "unknown option \"" + option + "\" (--help lists the options)";
+    reader.error = "unknown option \"" + option + "\"";
     return false;
 }
 
@@ -187,7 +187,7 @@ std::optional<juce::String> checkInputs (const RenderOptions& options)
     if (options.demo && ! options.inputPaths.isEmpty())
         return "give either input files or --demo, not both";
     if (! options.demo && options.inputPaths.isEmpty())
-        return "no input: give an audio file (WAV, AIFF or FLAC) or --demo";
+        return "no input: give an audio file (WAV, AIFF, FLAC or Ogg Vorbis) or --demo";
     if (! options.demo && options.sampleRate)
         return "--rate applies to --demo only; a file renders at its own sample rate";
     return std::nullopt;

@@ -24,8 +24,8 @@ public:
 // A stereo buffer held in memory, such as the demo phrase.
 std::unique_ptr<StereoSource> makeBufferSource (juce::AudioBuffer<float> stereo, double sampleRate);
 
-// An audio file that JUCE's basic formats read (WAV, AIFF, FLAC and others). A mono file
-// plays on both channels; more than two channels is refused. The result is the source or why
-// the file cannot be used.
+// An audio file that JUCE's basic formats read on Linux (WAV, AIFF, FLAC and Ogg Vorbis). A
+// mono file plays on both channels; more than two channels is refused. The result is the source
+// or why the file cannot be used.
 std::variant<std::unique_ptr<StereoSource>, juce::String> openFileSource (const juce::File& file);
 } // namespace render

@@ -9,12 +9,22 @@
 #include "TerminalProgress.h"
 
 #include <iostream>
+#include <utility>
 
 namespace
 {
 using render::ExitCode;
 
 void say (const juce::String& message) { std::cerr << "drissel-render: " << message << "\n"; }
+
+// Bad arguments get a hint where to look, once per call, however many inputs share them.
+void sayBadArguments (const juce::String& message)
+{
+    static bool hinted = false;
+    say (message);
+    if (! std::exchange (hinted, true))
+        say ("--help lists the options and parameters");
+}
 
 // One run of the tool over all its inputs; keeps the worst exit status met.
 class Call
@@ -24,9 +34,10 @@ public:
 
     ExitCode fail (ExitCode code, const juce::String& message)
     {
-        say (message);
         if (code == render::badArguments)
-            say ("--help lists the options and parameters");
+            sayBadArguments (message);
+        else
+            say (message);
         worst = std::max (worst, code);
         return code;
     }
@@ -119,8 +130,7 @@ int run (const juce::StringArray& arguments)
     auto parsed = render::parseCommandLine (arguments);
     if (auto* why = std::get_if<juce::String> (&parsed))
     {
-        say (*why);
-        say ("--help lists the options and parameters");
+        sayBadArguments (*why);
         return render::badArguments;
     }
     auto& options = std::get<render::RenderOptions> (parsed);
@@ -148,7 +158,7 @@ int run (const juce::StringArray& arguments)
     auto named = render::outputFilesFor (inputs, options, here);
     if (auto* why = std::get_if<juce::String> (&named))
     {
-        say (*why);
+        sayBadArguments (*why);
         return render::badArguments;
     }
 
