@@ -47,10 +47,10 @@ endif()
 set_source_files_properties(${DRISSEL_SOURCES} PROPERTIES COMPILE_OPTIONS "${DRISSEL_OWN_OPTIONS}")
 
 # The voices' window loops take square roots; nothing reads errno, and without it GCC
-# vectorises them (sqrtps) instead of calling sqrtf sample by sample. Their AVX2 copy must not
-# fuse multiplies and adds on its own: GCC fuses them in some loops and not in others (a
-# vectorised body and its scalar remainder), so a voice's sum would change in its last bit
-# with the length of the blocks it is asked for.
+# vectorises them (sqrtps) instead of calling sqrtf sample by sample. GCC must not fuse
+# multiplies and adds on its own there: it fused them in some copies of a loop and not in
+# others (a vectorised body and its scalar remainder), so a voice's sum changed in its last bit
+# with the length of the blocks it was asked for. The code fuses them itself where it wants.
 set_source_files_properties("${PROJECT_SOURCE_DIR}/Source/engine/DRPlayhead.cpp"
     PROPERTIES COMPILE_OPTIONS "${DRISSEL_OWN_OPTIONS};-fno-math-errno;-ffp-contract=off")
 

@@ -49,19 +49,23 @@ int wrapInto (int value, int length)
 
 constexpr int densityBins = 64;
 
-// Weight a grain adds to a bin at circular distance c (0..32) from its own: (1 - c / 32)^4.
+// Weight a grain adds to the bin d bins after its own (d taken round the ring of bins):
+// (1 - c / 32)^4 with c the circular distance, 0 to 32. Kept twice over, so that a grain's
+// weights for every bin are one contiguous run starting at densityBins minus its bin.
 struct DensityWeights
 {
     DensityWeights()
     {
-        for (int c = 0; c <= densityBins / 2; ++c)
+        for (int d = 0; d < 2 * densityBins; ++d)
         {
+            const int offset = d % densityBins;
+            const int c = juce::jmin (offset, densityBins - offset);
             const float x = 1.0f - (float) c / 32.0f;
-            weights[(size_t) c] = x * x * x * x;
+            weights[(size_t) d] = x * x * x * x;
         }
     }
 
-    std::array<float, densityBins / 2 + 1> weights {};
+    std::array<float, 2 * densityBins> weights {};
 };
 
 const DensityWeights densityWeights;
@@ -177,8 +181,9 @@ void DRGrainEngine::updateGrains (int numSamples)
     // and give every grain the ratio it should take at its next loop boundary.
     balanceRandomPitches (settings);
 
+    const float pitchStep = pitchRatio (settings);
     for (auto& voice : activeVoices)
-        voice->targetRatio = voice->randomPitch ? randomRatio (settings) : pitchRatio (settings);
+        voice->targetRatio = voice->randomPitch ? randomRatio (settings) : pitchStep;
 
     // Grains whose loop has come round since the last pass now take their new ratio and move
     // to the resampling group that plays it.
@@ -243,11 +248,9 @@ int DRGrainEngine::leastCoveredCentre (int captureLength)
         const int mid = voice->loopStart + voice->loopLength / 2;
         const int bin = (mid / binWidth) % densityBins;
 
+        const float* weights = densityWeights.weights.data() + densityBins - bin;
         for (int k = 0; k < densityBins; ++k)
-        {
-            const int distance = std::abs (bin - k);
-            density[(size_t) k] += densityWeights.weights[(size_t) juce::jmin (distance, densityBins - distance)];
-        }
+            density[(size_t) k] += weights[k];
     }
 
     int emptiest = 0;

@@ -82,25 +82,39 @@ void DRGrainEngine::prepareOutputChain (const juce::dsp::ProcessSpec& spec)
 // pass, for the stretch ends of the period ahead.
 void DRGrainEngine::countSoundingGrains()
 {
-    for (size_t step = 0; step < soundingAtStepEnds.size(); ++step)
+    // Most grains are past their start fade and count 1 all period long; only the others and
+    // the tails need their fade gain worked out at every stretch end.
+    int steady = 0;
+    soundingAtStepEnds.fill (0.0f);
+
+    for (const auto& voice : activeVoices)
     {
-        const auto offset = (float) ((int) (step + 1) * scaleStep);
-        float count = 0.0f;
-
-        for (const auto& voice : activeVoices)
+        if (voice->fadeIn == 0)
         {
+            ++steady;
+            continue;
+        }
+
+        for (size_t step = 0; step < soundingAtStepEnds.size(); ++step)
+        {
+            const auto offset = (float) ((int) (step + 1) * scaleStep);
             const float fading = juce::jmax (0.0f, (float) voice->fadeIn - offset * voice->currentRatio);
-            count += juce::square (1.0f - fading / (float) DRPlayhead::fadeLength);
+            soundingAtStepEnds[step] += juce::square (1.0f - fading / (float) DRPlayhead::fadeLength);
         }
-
-        for (const auto& voice : releasingVoices)
-        {
-            const float played = (float) voice->position + offset * voice->currentRatio;
-            count += juce::square (juce::jmax (0.0f, 1.0f - played / (float) DRPlayhead::tailLength));
-        }
-
-        soundingAtStepEnds[step] = count;
     }
+
+    for (const auto& voice : releasingVoices)
+    {
+        for (size_t step = 0; step < soundingAtStepEnds.size(); ++step)
+        {
+            const auto offset = (float) ((int) (step + 1) * scaleStep);
+            const float played = (float) voice->position + offset * voice->currentRatio;
+            soundingAtStepEnds[step] += juce::square (juce::jmax (0.0f, 1.0f - played / (float) DRPlayhead::tailLength));
+        }
+    }
+
+    for (auto& count : soundingAtStepEnds)
+        count += (float) steady;
 }
 
 void DRGrainEngine::stepFeedbackGlide()

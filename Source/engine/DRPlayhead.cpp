@@ -95,6 +95,19 @@ inline float fromMagnitudeBits (std::int32_t bits)
     return x;
 }
 
+// a * b + c, fused into one rounding where the loop is compiled for processors that have the
+// instruction. The file is compiled without the compiler's own fusing, which it did in some
+// copies of a loop and not in others, so that a sum depends only on which copy of the voice
+// code runs, never on the length of the block.
+template <bool fused>
+DRISSEL_VOICE_INLINE float mulAdd (float a, float b, float c)
+{
+    if constexpr (fused)
+        return std::fma (a, b, c);
+    else
+        return a * b + c;
+}
+
 // Gain of a run: the same for every sample (the rectangle window), or one per sample.
 struct ConstantGain
 {
@@ -108,6 +121,7 @@ struct ReplacingSink
     float* left;
     float* right;
 
+    template <bool fused = false>
     void sample (int k, float l, float r)
     {
         left[k] = l;
@@ -120,7 +134,7 @@ struct ReplacingSink
         juce::FloatVectorOperations::clear (right + k, count);
     }
 
-    template <typename Gain>
+    template <bool fused, typename Gain>
     DRISSEL_VOICE_INLINE void run (int k, const float* inLeft, const float* inRight, int index, int direction, int count, Gain gain)
     {
         float* outLeft = left + k;
@@ -143,16 +157,17 @@ struct MixingSink
     Pan panLeft, panRight;
     std::int32_t peakBits = 0;
 
+    template <bool fused = false>
     void sample (int k, float l, float r)
     {
         peakBits = std::max (peakBits, std::max (magnitudeBits (l), magnitudeBits (r)));
-        left[k] += l * panLeft[k];
-        right[k] += r * panRight[k];
+        left[k] = mulAdd<fused> (l, panLeft[k], left[k]);
+        right[k] = mulAdd<fused> (r, panRight[k], right[k]);
     }
 
     void silence (int, int) {}
 
-    template <typename Gain>
+    template <bool fused, typename Gain>
     DRISSEL_VOICE_INLINE void run (int k, const float* inLeft, const float* inRight, int index, int direction, int count, Gain gain)
     {
         float* outLeft = left + k;
@@ -166,8 +181,8 @@ struct MixingSink
             const float l = gain[j] * inLeft[i];
             const float r = gain[j] * inRight[i];
             peak = std::max (peak, std::max (magnitudeBits (l), magnitudeBits (r)));
-            outLeft[j] += l * pl[j];
-            outRight[j] += r * pr[j];
+            outLeft[j] = mulAdd<fused> (l, pl[j], outLeft[j]);
+            outRight[j] = mulAdd<fused> (r, pr[j], outRight[j]);
         });
 
         peakBits = peak;
@@ -337,7 +352,7 @@ namespace
 // The body of DRPlayhead::renderRun, compiled once for the baseline instruction set and, where
 // the processor has them, once more for AVX2 and FMA: eight samples a step instead of four, and
 // the peak scan's integer maximum in one instruction instead of four.
-template <typename Sink, typename Window>
+template <bool fused, typename Sink, typename Window>
 DRISSEL_VOICE_INLINE void renderRunOf (DRPlayhead& voice, Sink& sink, int base, const float* inLeft, const float* inRight,
                                        int index, int count, bool silentLastSample, const Window& window)
 {
@@ -378,7 +393,7 @@ DRISSEL_VOICE_INLINE void renderRunOf (DRPlayhead& voice, Sink& sink, int base, 
                 if constexpr (std::is_same_v<Window, Rectangle>)
                 {
                     // The rectangle is 1 everywhere inside the pass.
-                    sink.run (base + k, inLeft, inRight, index, direction, length, ConstantGain { 1.0f * level });
+                    sink.template run<fused> (base + k, inLeft, inRight, index, direction, length, ConstantGain { 1.0f * level });
                 }
                 else
                 {
@@ -391,7 +406,7 @@ DRISSEL_VOICE_INLINE void renderRunOf (DRPlayhead& voice, Sink& sink, int base, 
                         forEachWindowed (window, piece, position + direction * done - loopStart, direction,
                                          [&] (int j, int, float w) { gains[j] = w * level; });
 
-                        sink.run (base + k + done, inLeft, inRight, index + direction * done, direction, piece, gains);
+                        sink.template run<fused> (base + k + done, inLeft, inRight, index + direction * done, direction, piece, gains);
                     }
                 }
 
@@ -432,7 +447,7 @@ DRISSEL_VOICE_INLINE void renderRunOf (DRPlayhead& voice, Sink& sink, int base, 
                     gains[j] = w * startFade * endFade * grainFade * level;
                 });
 
-                sink.run (base + k + done, inLeft, inRight, index + direction * done, direction, piece, gains);
+                sink.template run<fused> (base + k + done, inLeft, inRight, index + direction * done, direction, piece, gains);
             }
 
             advance (length);
@@ -461,9 +476,9 @@ DRISSEL_VOICE_INLINE void renderRunOf (DRPlayhead& voice, Sink& sink, int base, 
         w *= gate.getNextValue();
 
         if (silentLastSample && k == count - 1)
-            sink.sample (base + k, 0.0f, 0.0f);
+            sink.template sample<fused> (base + k, 0.0f, 0.0f);
         else
-            sink.sample (base + k, w * inLeft[index], w * inRight[index]);
+            sink.template sample<fused> (base + k, w * inLeft[index], w * inRight[index]);
 
         index += direction;
         position += direction;
@@ -478,7 +493,7 @@ DRISSEL_AVX2_FMA __attribute__ ((flatten)) void renderRunAvx2 (DRPlayhead& voice
                                                           const float* inRight, int index, int count, bool silentLastSample,
                                                           const Window& window)
 {
-    renderRunOf (voice, sink, base, inLeft, inRight, index, count, silentLastSample, window);
+    renderRunOf<true> (voice, sink, base, inLeft, inRight, index, count, silentLastSample, window);
 }
 
 bool hasAvx2()
@@ -503,7 +518,7 @@ void DRPlayhead::renderRun (Sink& sink, int base, const float* inLeft, const flo
     }
 #endif
 
-    renderRunOf (*this, sink, base, inLeft, inRight, index, count, silentLastSample, window);
+    renderRunOf<false> (*this, sink, base, inLeft, inRight, index, count, silentLastSample, window);
 }
 
 template <typename Sink>
