@@ -9,12 +9,13 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-usage="usage: bash scripts/fuzz.sh [SECONDS] [state|vst3]
+usage="usage: bash scripts/fuzz.sh [SECONDS] [state|vst3|lv2]
 Fuzzes the saved-state loader for SECONDS (a whole number, default 60): state (the default) the
-plug-in's own loader, vst3 the built VST3 bundle through its wrapper. Installs clang and
-libFuzzer if missing, builds in build-fuzz/, keeps findings in build-fuzz/findings/."
+plug-in's own loader, vst3 the built VST3 bundle through its wrapper, lv2 the built LV2 bundle
+through lilv's state restore. Installs clang and libFuzzer if missing, builds in build-fuzz/,
+keeps findings in build-fuzz/findings/."
 case "${1:-}" in --help|-h) show_usage ;; esac
-[ $# -le 2 ] || reject_argument "takes at most two arguments, SECONDS and state or vst3"
+[ $# -le 2 ] || reject_argument "takes at most two arguments, SECONDS and state, vst3 or lv2"
 seconds="${1:-60}"
 target="${2:-state}"
 [[ "$seconds" =~ ^[1-9][0-9]*$ ]] || reject_argument "SECONDS is a whole number above 0, not \"$seconds\""
