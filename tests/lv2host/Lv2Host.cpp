@@ -11,7 +11,7 @@ Lv2Host::Lv2Host (const std::string& lv2Path, int maxBlockLengthToUse)
     : maxBlockLength (maxBlockLengthToUse)
 {
     world = lilv_world_new();
-    // The system's bundles too, as every host reads them: without the core specification a
+    // The system's bundles too, as every host reads them: without the core LV2 vocabulary a
     // plug-in's class is not known.
     const auto paths = lv2Path + ":" + DRISSEL_SYSTEM_LV2;
     LilvNodeHolder path { lilv_new_string (world, paths.c_str()) };

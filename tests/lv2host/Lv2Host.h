@@ -19,7 +19,7 @@ class Lv2Host
 {
 public:
     // Looks in lv2Path (a folder of bundles, as ~/.lv2 is) and in the system's LV2 folder, where
-    // the specifications are. Instances run blocks of at most maxBlockLength samples.
+    // the LV2 vocabularies are. Instances run blocks of at most maxBlockLength samples.
     explicit Lv2Host (const std::string& lv2Path, int maxBlockLength = 4096);
     ~Lv2Host();
     Lv2Host (const Lv2Host&) = delete;
