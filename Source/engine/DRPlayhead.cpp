@@ -118,6 +118,8 @@ struct ConstantGain
 // Writes the samples as they are: for the pre-rendered tail and for whoever wants the bare voice.
 struct ReplacingSink
 {
+    static constexpr bool windowsInItsLoop = false;
+
     float* left;
     float* right;
 
@@ -147,25 +149,58 @@ struct ReplacingSink
     }
 };
 
-// Adds the samples, panned, onto the group's sum, and keeps their unpanned peak, all in the
-// one pass over them.
-template <typename Pan>
+// A settled pan: one gain for the whole block.
+struct SteadyPan
+{
+    float value;
+    float operator[] (int) const { return value; }
+    SteadyPan offset (int) const { return *this; }
+};
+
+// A gliding pan: a gain per sample.
+struct GlidingPan
+{
+    const float* values;
+    float operator[] (int k) const { return values[k]; }
+    const float* offset (int k) const { return values + k; }
+};
+
+// Adds the samples, panned, onto the group's sum (or, for the group's first voice, writes them
+// in place of what the sum held), and keeps their unpanned peak, all in the one pass over them.
+template <typename Pan, bool replacing>
 struct MixingSink
 {
+    // Whether a run's window is best worked out inside the mixing loop, or first as a piece of
+    // gains: with a gain per sample for the pan as well, the one loop no longer vectorises.
+    static constexpr bool windowsInItsLoop = std::is_same_v<Pan, SteadyPan>;
+
     float* left;
     float* right;
     Pan panLeft, panRight;
     std::int32_t peakBits = 0;
 
+    template <bool fused>
+    static DRISSEL_VOICE_INLINE float mix (float x, float pan, float onto)
+    {
+        if constexpr (replacing)
+            return x * pan;
+        else
+            return mulAdd<fused> (x, pan, onto);
+    }
+
     template <bool fused = false>
     void sample (int k, float l, float r)
     {
         peakBits = std::max (peakBits, std::max (magnitudeBits (l), magnitudeBits (r)));
-        left[k] = mulAdd<fused> (l, panLeft[k], left[k]);
-        right[k] = mulAdd<fused> (r, panRight[k], right[k]);
+        left[k] = mix<fused> (l, panLeft[k], left[k]);
+        right[k] = mix<fused> (r, panRight[k], right[k]);
     }
 
-    void silence (int, int) {}
+    void silence (int k, int count)
+    {
+        if constexpr (replacing)
+            ReplacingSink { left, right }.silence (k, count);
+    }
 
     template <bool fused, typename Gain>
     DRISSEL_VOICE_INLINE void run (int k, const float* inLeft, const float* inRight, int index, int direction, int count, Gain gain)
@@ -181,28 +216,12 @@ struct MixingSink
             const float l = gain[j] * inLeft[i];
             const float r = gain[j] * inRight[i];
             peak = std::max (peak, std::max (magnitudeBits (l), magnitudeBits (r)));
-            outLeft[j] = mulAdd<fused> (l, pl[j], outLeft[j]);
-            outRight[j] = mulAdd<fused> (r, pr[j], outRight[j]);
+            outLeft[j] = mix<fused> (l, pl[j], outLeft[j]);
+            outRight[j] = mix<fused> (r, pr[j], outRight[j]);
         });
 
         peakBits = peak;
     }
-};
-
-// A settled pan: one gain for the whole block.
-struct SteadyPan
-{
-    float value;
-    float operator[] (int) const { return value; }
-    SteadyPan offset (int) const { return *this; }
-};
-
-// A gliding pan: a gain per sample.
-struct GlidingPan
-{
-    const float* values;
-    float operator[] (int k) const { return values[k]; }
-    const float* offset (int k) const { return values + k; }
 };
 
 // The four windows, by the sample's distance from the start of its pass. The phase is that
@@ -257,6 +276,18 @@ struct NoAttackExpDecay
     float inVector (int fromStart) const { return DRWindow::noAttackExpDecayAt ((float) fromStart * perSample); }
 };
 
+// The window times the gate's level at each sample of a run, for windows whose plain-arithmetic
+// form holds over the whole run: the same values as a piece's gains, to the bit.
+template <typename Window>
+struct WindowedGain
+{
+    const Window& window;
+    int fromStart;
+    int step;
+    float level;
+    float operator[] (int j) const { return window.inVector (fromStart + step * j) * level; }
+};
+
 // Works out window values for a piece of a run, in a vectorised loop where the window allows.
 template <typename Window, typename Body>
 DRISSEL_VOICE_INLINE void forEachWindowed (const Window& window, int count, int fromStart, int direction, Body&& body)
@@ -272,14 +303,16 @@ DRISSEL_VOICE_INLINE void forEachWindowed (const Window& window, int count, int 
 
 void DRPlayhead::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
 {
-    if (info.buffer == nullptr)
-        return;
-
-    info.clearActiveBufferRegion();
-    addNextAudioBlock (info);
+    mixInto<true> (info);
 }
 
 void DRPlayhead::addNextAudioBlock (const juce::AudioSourceChannelInfo& info)
+{
+    mixInto<false> (info);
+}
+
+template <bool replacing>
+void DRPlayhead::mixInto (const juce::AudioSourceChannelInfo& info)
 {
     if (info.buffer == nullptr)
         return;
@@ -296,11 +329,13 @@ void DRPlayhead::addNextAudioBlock (const juce::AudioSourceChannelInfo& info)
             renderTailInto (sink, numSamples);
         else if (! regroupPending)
             renderInto (sink, numSamples);
+        else
+            sink.silence (0, numSamples);
     };
 
     if (! panner.isGliding())
     {
-        MixingSink<SteadyPan> sink { left, right, { panner.leftGain() }, { panner.rightGain() } };
+        MixingSink<SteadyPan, replacing> sink { left, right, { panner.leftGain() }, { panner.rightGain() } };
         play (sink, info.numSamples);
         peakBits = sink.peakBits;
     }
@@ -314,7 +349,7 @@ void DRPlayhead::addNextAudioBlock (const juce::AudioSourceChannelInfo& info)
             const int count = juce::jmin (pieceLength, info.numSamples - done);
             panner.nextGains (leftGains, rightGains, count);
 
-            MixingSink<GlidingPan> sink { left + done, right + done, { leftGains }, { rightGains } };
+            MixingSink<GlidingPan, replacing> sink { left + done, right + done, { leftGains }, { rightGains } };
             play (sink, count);
             peakBits = std::max (peakBits, sink.peakBits);
         }
@@ -395,6 +430,13 @@ DRISSEL_VOICE_INLINE void renderRunOf (DRPlayhead& voice, Sink& sink, int base, 
                     // The rectangle is 1 everywhere inside the pass.
                     sink.template run<fused> (base + k, inLeft, inRight, index, direction, length, ConstantGain { 1.0f * level });
                 }
+                else if (const int fromStart = position - loopStart;
+                         Sink::windowsInItsLoop && (direction > 0 ? fromStart : fromStart - length + 1) >= window.vectorFrom)
+                {
+                    // The window is worked out inside the mixing loop: one pass over the run.
+                    sink.template run<fused> (base + k, inLeft, inRight, index, direction, length,
+                                              WindowedGain<Window> { window, fromStart, direction, level });
+                }
                 else
                 {
                     float gains[pieceLength];
@@ -403,7 +445,7 @@ DRISSEL_VOICE_INLINE void renderRunOf (DRPlayhead& voice, Sink& sink, int base, 
                     {
                         const int piece = juce::jmin (pieceLength, length - done);
 
-                        forEachWindowed (window, piece, position + direction * done - loopStart, direction,
+                        forEachWindowed (window, piece, fromStart + direction * done, direction,
                                          [&] (int j, int, float w) { gains[j] = w * level; });
 
                         sink.template run<fused> (base + k + done, inLeft, inRight, index + direction * done, direction, piece, gains);

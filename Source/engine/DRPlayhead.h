@@ -36,6 +36,9 @@ public:
     bool nearsWriteHead (int numSamples) const;
 
 private:
+    template <bool replacing>
+    void mixInto (const juce::AudioSourceChannelInfo& info);
+
     template <typename Sink>
     void renderInto (Sink& sink, int numSamples);
 

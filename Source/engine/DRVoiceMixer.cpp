@@ -1,6 +1,7 @@
 #include "engine/DRVoiceMixer.h"
 
 #include <algorithm>
+#include <iterator>
 
 // Every call comes from the audio thread (the engine's scheduling pass and the group renders
 // that follow it in the same process call), so unlike juce::MixerAudioSource there is no lock.
@@ -93,10 +94,16 @@ void DRVoiceMixer::releaseResources()
 
 void DRVoiceMixer::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
 {
-    info.clearActiveBufferRegion();
-
     if (inputs.empty())
+    {
+        info.clearActiveBufferRegion();
         return;
+    }
+
+    // The first input writes the region in place of what it held, which saves clearing it
+    // first: with a group per ratio, most groups hold a voice or two, and the clear cost as
+    // much as the voice.
+    inputs.front().source->getNextAudioBlock (info);
 
     const int numChannels = info.buffer->getNumChannels();
 
@@ -107,15 +114,15 @@ void DRVoiceMixer::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
 
     const juce::AudioSourceChannelInfo tempInfo (&tempBuffer, 0, info.numSamples);
 
-    for (auto& input : inputs)
+    for (auto input = std::next (inputs.begin()); input != inputs.end(); ++input)
     {
-        if (input.adder != nullptr)
+        if (input->adder != nullptr)
         {
-            input.adder->addNextAudioBlock (info);
+            input->adder->addNextAudioBlock (info);
             continue;
         }
 
-        input.source->getNextAudioBlock (tempInfo);
+        input->source->getNextAudioBlock (tempInfo);
 
         for (int channel = 0; channel < numChannels; ++channel)
             info.buffer->addFrom (channel, info.startSample, tempBuffer, channel, 0, info.numSamples);
