@@ -190,6 +190,8 @@ TEST_F (Processor, AnUnknownParameterChangesNoSetPoint)
 
 TEST_F (Processor, InitialSetPointsEqualTheParameterDefaults)
 {
+    // A parameter keeps its default as a 0..1 value: read back in its units, a skewed range
+    // such as "Size" lands within float precision of it, not on it.
     const auto defaultOf = [this] (const juce::Identifier& id)
     {
         auto* p = processor.parameters.getParameter (id.toString());
@@ -199,17 +201,17 @@ TEST_F (Processor, InitialSetPointsEqualTheParameterDefaults)
     EXPECT_EQ (engine.capture.frozen, defaultOf (ParameterIDs::freeze) > 0.5f);
     EXPECT_EQ (engine.reverse, defaultOf (ParameterIDs::reverse) > 0.5f);
     EXPECT_EQ (engine.grainCount, juce::roundToInt (defaultOf (ParameterIDs::grainCount)));
-    EXPECT_EQ (engine.grainSizeMs, defaultOf (ParameterIDs::size));
+    EXPECT_FLOAT_EQ (engine.grainSizeMs, defaultOf (ParameterIDs::size));
     EXPECT_EQ (engine.shape, juce::roundToInt (defaultOf (ParameterIDs::shape)));
-    EXPECT_EQ (engine.feedback, defaultOf (ParameterIDs::feedback));
+    EXPECT_FLOAT_EQ (engine.feedback, defaultOf (ParameterIDs::feedback));
     EXPECT_EQ (engine.pitchMode, juce::roundToInt (defaultOf (ParameterIDs::pitchMode)));
-    EXPECT_EQ (engine.pitch, (defaultOf (ParameterIDs::pitch) + 1.0f) * 0.5f);
-    EXPECT_EQ (engine.pitchRandom, defaultOf (ParameterIDs::pitchRand));
+    EXPECT_FLOAT_EQ (engine.pitch, (defaultOf (ParameterIDs::pitch) + 1.0f) * 0.5f);
+    EXPECT_FLOAT_EQ (engine.pitchRandom, defaultOf (ParameterIDs::pitchRand));
     // "both" (0) is the engine's 0; "left" and "right" would be -1 and +1.
     EXPECT_EQ (defaultOf (ParameterIDs::pitchDirection), 0.0f);
     EXPECT_EQ (engine.pitchDirection, 0);
-    EXPECT_EQ (engine.spaceProportion, defaultOf (ParameterIDs::space));
-    EXPECT_EQ (engine.mixProportion, defaultOf (ParameterIDs::mix));
+    EXPECT_FLOAT_EQ (engine.spaceProportion, defaultOf (ParameterIDs::space));
+    EXPECT_FLOAT_EQ (engine.mixProportion, defaultOf (ParameterIDs::mix));
 }
 
 TEST_F (Processor, StateRoundTripsParametersAndEditorWidth)
