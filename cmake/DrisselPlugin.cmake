@@ -1,6 +1,12 @@
-# The plug-in and the one library that holds all of Source/ together with the JUCE modules.
-# Every program of the project (the plug-in formats, tests, tools, benchmarks) links that
-# library through DrisselCode, so JUCE compiles once per configuration.
+# The plug-in's code in two layers, each a library of its own:
+#   DrisselEngine  Source/engine/, the real-time signal path, on JUCE's core, audio and dsp
+#                  modules alone (DrisselAudioModules); no processor, no GUI
+#   Drissel        Source/shell/ and Source/editor/ (the processor and its window, which need
+#                  each other), the plug-in formats' shared code, with the rest of JUCE
+# Programs link DrisselCode for the whole plug-in, or DrisselEngine for the engine alone.
+# cmake/DrisselJuceModules.cmake says where the JUCE modules are compiled.
+
+include(${CMAKE_CURRENT_LIST_DIR}/DrisselJuceModules.cmake)
 
 juce_add_plugin(Drissel
     PRODUCT_NAME "Drissel"
@@ -29,13 +35,25 @@ if(TARGET Drissel_LV2)
     target_compile_definitions(Drissel_LV2 PRIVATE JucePlugin_LV2Class="lv2:DelayPlugin")
 endif()
 
-file(GLOB_RECURSE DRISSEL_SOURCES CONFIGURE_DEPENDS
-    "${PROJECT_SOURCE_DIR}/Source/*.cpp"
-    "${PROJECT_SOURCE_DIR}/Source/*.h")
-target_sources(Drissel PRIVATE ${DRISSEL_SOURCES})
+file(GLOB DRISSEL_ENGINE_SOURCES CONFIGURE_DEPENDS
+    "${PROJECT_SOURCE_DIR}/Source/engine/*.cpp"
+    "${PROJECT_SOURCE_DIR}/Source/engine/*.h")
+file(GLOB DRISSEL_PLUGIN_SOURCES CONFIGURE_DEPENDS
+    "${PROJECT_SOURCE_DIR}/Source/shell/*.cpp"
+    "${PROJECT_SOURCE_DIR}/Source/shell/*.h"
+    "${PROJECT_SOURCE_DIR}/Source/editor/*.cpp"
+    "${PROJECT_SOURCE_DIR}/Source/editor/*.h")
+set(DRISSEL_SOURCES ${DRISSEL_ENGINE_SOURCES} ${DRISSEL_PLUGIN_SOURCES})
+
+add_library(DrisselEngine STATIC ${DRISSEL_ENGINE_SOURCES})
+set_target_properties(DrisselEngine PROPERTIES POSITION_INDEPENDENT_CODE TRUE)
+target_include_directories(DrisselEngine PUBLIC "${PROJECT_SOURCE_DIR}/Source")
+target_link_libraries(DrisselEngine PUBLIC DrisselAudioModules)
+
+target_sources(Drissel PRIVATE ${DRISSEL_PLUGIN_SOURCES})
 include(cmake/DrisselResources.cmake)
 
-# Our own code is held to -Wall -Wextra; the JUCE module sources in the same target are not ours.
+# Our own code is held to -Wall -Wextra; the JUCE module sources in the same targets are not ours.
 set(DRISSEL_OWN_OPTIONS -Wall -Wextra)
 if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # mingw-w64's GCC does not keep the stack 32-byte aligned for spilled AVX registers yet
@@ -56,13 +74,10 @@ set_source_files_properties("${PROJECT_SOURCE_DIR}/Source/engine/DRPlayhead.cpp"
 
 target_include_directories(Drissel PUBLIC "${PROJECT_SOURCE_DIR}/Source")
 
+set_target_properties(Drissel PROPERTIES DRISSEL_COMPILES_JUCE_MODULES "${DRISSEL_OTHER_JUCE_MODULES}")
+
 target_compile_definitions(Drissel
     PUBLIC
-        JUCE_WEB_BROWSER=0
-        JUCE_USE_CURL=0
-        JUCE_DISPLAY_SPLASH_SCREEN=0
-        JUCE_REPORT_APP_USAGE=0
-        JUCE_VST3_CAN_REPLACE_VST2=0
         # Debian's JUCE falls back to the bare product name, which LV2 hosts refuse as a URI.
         JucePlugin_LV2URI="${DRISSEL_LV2_URI}"
         DRISSEL_VENDOR_URL="${DRISSEL_VENDOR_URL}"
@@ -71,14 +86,11 @@ target_compile_definitions(Drissel
 target_link_libraries(Drissel
     PRIVATE
         juce::juce_audio_utils
-        juce::juce_dsp
-        # Debian's JUCE compiles its FLAC and Ogg Vorbis codecs against the system libraries
-        $<TARGET_NAME_IF_EXISTS:PkgConfig::CODECS>
     PUBLIC
-        juce::juce_recommended_config_flags)
+        DrisselEngine)
 
-# What a program needs to use the library: the archive, and the include paths and
-# definitions the library was compiled with, without compiling the JUCE modules again.
+# What a program needs to use the plug-in's code: the archives, and the include paths and
+# definitions Drissel was compiled with (the plug-in's JucePlugin_ settings among them).
 add_library(DrisselCode INTERFACE)
 target_link_libraries(DrisselCode INTERFACE Drissel)
 target_include_directories(DrisselCode INTERFACE

@@ -2,8 +2,9 @@
 # Only the VST3 format is built; the static image libraries come from
 # scripts/windows-image-libs.sh, handed in through CMAKE_FIND_ROOT_PATH.
 
-# Debian's JUCE compiles its image loaders against system libpng, libjpeg and zlib; here
-# they are static mingw builds, so that no DLL but Windows' own travels with the plug-in.
+# Debian's JUCE compiles its image loaders (juce_graphics, compiled in Drissel) against system
+# libpng, libjpeg and zlib; here they are static mingw builds, so that no DLL but Windows' own
+# travels with the plug-in.
 set(ZLIB_USE_STATIC_LIBS ON)
 find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
@@ -12,7 +13,7 @@ find_package(JPEG REQUIRED)
 target_include_directories(Drissel BEFORE PRIVATE "${CMAKE_CURRENT_LIST_DIR}/windows/include")
 target_link_libraries(Drissel PRIVATE PNG::PNG JPEG::JPEG ZLIB::ZLIB)
 
-target_compile_definitions(Drissel PUBLIC
+target_compile_definitions(DrisselJuceSettings INTERFACE
     # Debian's FLAC and Ogg Vorbis codecs are built against system libraries that have no
     # Windows counterpart here; the plug-in reads and writes WAV only.
     JUCE_USE_FLAC=0

@@ -5,9 +5,11 @@
 #   folder under the same relative path, and applies the patch there (paths in the patch are
 #   relative to the copy folder). PATCHED names the files the patch changes: the installed
 #   sources have CRLF line ends, the patches LF ones, so those files are converted first.
-#   The copy is made again whenever the patch or any file copied changes, and a patch that no
-#   longer applies exactly stops the configure, so an update of Debian's JUCE can never drop a
-#   fix silently nor leave a stale copy behind.
+#   Every file copied is fingerprinted by name and content, the patch too: the copy is made
+#   again whenever any of them changes (a header of a copied folder that the patch leaves alone
+#   included), and a patch that no longer applies exactly stops the configure, so an update of
+#   Debian's JUCE can never drop a fix silently nor leave a stale copy behind. What the copied
+#   sources include from outside the copy is read from the installed modules.
 #
 # drissel_use_patched_source(<client target> <source> <copy folder>)
 #   makes the framework's format target <client target> hand its plug-in the copy of <source>

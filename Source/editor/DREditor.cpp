@@ -3,7 +3,7 @@
 
 #include "editor/DRPitchTypeMenuOverlayItem.h"
 #include "editor/DRResources.h"
-#include "editor/PitchSlider.h"
+#include "editor/DRPitchKnob.h"
 #include "engine/DRPitchTables.h"
 #include "engine/DRWindow.h"
 #include "shell/DRValueTexts.h"
@@ -67,10 +67,10 @@ DREditor::DREditor (DRProcessor& p)
       grainDisplay (std::make_unique<DRGrains> (*p.engine)),
       grainCountSlider (std::make_unique<juce::Slider> (juce::Slider::LinearHorizontal, juce::Slider::NoTextBox)),
       sizeSlider (std::make_unique<DRSlider> ("size")),
-      pitchSlider (std::make_unique<PitchSlider> ("pitch", parameterOf (p, ParameterIDs::pitchMode))),
-      pitchRandSlider (std::make_unique<DRPitchSlider> (parameterOf (p, ParameterIDs::pitchDirection))),
+      pitchSlider (std::make_unique<DRPitchKnob> ("pitch", parameterOf (p, ParameterIDs::pitchMode))),
+      pitchRandomRing (std::make_unique<DRPitchRandomRing> (parameterOf (p, ParameterIDs::pitchDirection))),
       pitchDirectionToggle (std::make_unique<DRPitchDirectionToggle>()),
-      pitchModeBox (std::make_unique<DRPitchComboBox>()),
+      pitchModeButton (std::make_unique<DRPitchModeButton>()),
       shapeSlider (std::make_unique<DRSlider> ("shape", [] (float x, int shape) { return windowValue (x, shape); })),
       feedbackSlider (std::make_unique<DRSlider> ("fdbk")),
       spaceSlider (std::make_unique<DRSlider> ("space")),
@@ -82,7 +82,7 @@ DREditor::DREditor (DRProcessor& p)
       grainCountAttachment (parameterOf (p, ParameterIDs::grainCount), *grainCountSlider),
       sizeAttachment (parameterOf (p, ParameterIDs::size), *sizeSlider),
       pitchAttachment (parameterOf (p, ParameterIDs::pitch), *pitchSlider),
-      pitchRandAttachment (parameterOf (p, ParameterIDs::pitchRand), *pitchRandSlider),
+      pitchRandAttachment (parameterOf (p, ParameterIDs::pitchRand), *pitchRandomRing),
       shapeAttachment (parameterOf (p, ParameterIDs::shape), *shapeSlider),
       feedbackAttachment (parameterOf (p, ParameterIDs::feedback), *feedbackSlider),
       spaceAttachment (parameterOf (p, ParameterIDs::space), *spaceSlider),
@@ -107,18 +107,16 @@ DREditor::DREditor (DRProcessor& p)
     // Four window shapes, whole steps.
     shapeSlider->setRange (0.0, 3.0, 1.0);
 
-    pitchModeBox->setButtonText ("chromatic");
-    pitchModeBox->onClick = [this] { pitchModeMenu->setVisible (true); };
+    pitchModeButton->setButtonText ("chromatic");
+    pitchModeButton->onClick = [this] { pitchModeMenu->setVisible (true); };
 
-    pitchSlider->addLinkedComponent (pitchRandSlider.get());
-    pitchSlider->addLinkedComponent (pitchDirectionToggle.get());
+    pitchSlider->addLinkedComponent (pitchRandomRing.get(), "mod depth");
+    pitchSlider->addLinkedComponent (pitchDirectionToggle.get(), "mod dir");
 
-    pitchRandSlider->setComponentID ("mod depth");
-    pitchRandSlider->setDoubleClickReturnValue (true, 0.0);
-    pitchRandSlider->setSliderSnapsToMousePosition (false);
-    pitchRandSlider->setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
+    pitchRandomRing->setDoubleClickReturnValue (true, 0.0);
+    pitchRandomRing->setSliderSnapsToMousePosition (false);
+    pitchRandomRing->setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
 
-    pitchDirectionToggle->setComponentID ("mod dir");
     pitchDirectionToggle->onChange = [this] (int direction) { writeIndex (ParameterIDs::pitchDirection, direction); };
 
     parameterChanged (ParameterIDs::pitchDirection.toString(), plainValue (ParameterIDs::pitchDirection));
@@ -127,7 +125,7 @@ DREditor::DREditor (DRProcessor& p)
     pitchModeMenu->onSelect = [this] (int index, const juce::String& name)
     {
         writeIndex (ParameterIDs::pitchMode, index);
-        pitchModeBox->setButtonText (name);
+        pitchModeButton->setButtonText (name);
         pitchSlider->setValue (snapPitchToMode (parameter (ParameterIDs::pitchMode), pitchSlider->getValue()),
                                juce::sendNotification);
     };
@@ -139,8 +137,8 @@ DREditor::DREditor (DRProcessor& p)
     // overlays over everything.
     for (juce::Component* child : std::initializer_list<juce::Component*> {
              &iconButton, &logoButton, freezeButton.get(), reverseButton.get(), grainDisplay.get(),
-             grainCountSlider.get(), sizeSlider.get(), pitchRandSlider.get(), pitchDirectionToggle.get(),
-             pitchModeBox.get(), pitchSlider.get(), shapeSlider.get(), feedbackSlider.get(), spaceSlider.get(),
+             grainCountSlider.get(), sizeSlider.get(), pitchRandomRing.get(), pitchDirectionToggle.get(),
+             pitchModeButton.get(), pitchSlider.get(), shapeSlider.get(), feedbackSlider.get(), spaceSlider.get(),
              mixSlider.get() })
         addAndMakeVisible (child);
 
@@ -215,7 +213,7 @@ void DREditor::showPitchMode (int index)
         item.repaint();
     }
 
-    pitchModeBox->setButtonText (modeNames[index]);
+    pitchModeButton->setButtonText (modeNames[index]);
     // Re-quantised to the steps of the new mode; the attachment writes "Pitch" if it moved.
     pitchSlider->setValue (snapPitchToMode (parameter (ParameterIDs::pitchMode), pitchSlider->getValue()),
                            juce::sendNotification);
@@ -237,9 +235,9 @@ void DREditor::resized()
     grainCountSlider->setBoundsRelative (0.18f, 0.38f, 0.64f, 0.07f);
     sizeSlider->setBoundsRelative (0.0583f, 0.4604f, 0.2423f, 0.1898f);
     pitchSlider->setBoundsRelative (0.3389f, 0.4604f, 0.3223f, 0.1898f);
-    pitchRandSlider->setBounds (pitchSlider->getBounds());
+    pitchRandomRing->setBounds (pitchSlider->getBounds());
     pitchDirectionToggle->setBoundsRelative (0.5655f, 0.5217f, 0.0626f, 0.0356f);
-    pitchModeBox->setBoundsRelative (0.408f, 0.6611f, 0.1841f, 0.0534f);
+    pitchModeButton->setBoundsRelative (0.408f, 0.6611f, 0.1841f, 0.0534f);
     shapeSlider->setBoundsRelative (0.6995f, 0.4604f, 0.2423f, 0.1898f);
     feedbackSlider->setBoundsRelative (0.0583f, 0.7328f, 0.2423f, 0.1898f);
     spaceSlider->setBoundsRelative (0.3789f, 0.7328f, 0.2423f, 0.1898f);

@@ -4,9 +4,9 @@
 #include "editor/DRGrainCountSliderLAF.h"
 #include "editor/DRGrains.h"
 #include "editor/DRMessageThreadCall.h"
-#include "editor/DRPitchComboBox.h"
+#include "editor/DRPitchModeButton.h"
 #include "editor/DRPitchDirectionToggle.h"
-#include "editor/DRPitchSlider.h"
+#include "editor/DRPitchRandomRing.h"
 #include "editor/DRPitchTypeMenuOverlay.h"
 #include "editor/DRSlider.h"
 #include "shell/DRProcessor.h"
@@ -37,9 +37,11 @@ public:
     static constexpr int minimumWidth = 275, minimumHeight = 262;
     static constexpr int maximumWidth = 1100, maximumHeight = 1050;
 
-    // The members are declared so that the attachments go before the controls they bind, the
-    // look-and-feel after the slider that draws with it, and the two controls the pitch knob
-    // listens to before the knob, which does not unregister from them.
+    // Members are destroyed in the reverse of this order, which is what it is for: the
+    // attachments (declared after the controls they bind) are destroyed before them, the
+    // look-and-feel (declared before the slider that draws with it) after it, and the two
+    // controls the pitch knob listens to (declared after the knob) before it, since the knob
+    // does not unregister from them.
     DRProcessor& processor;
     std::unique_ptr<DRGrainCountSliderLAF> grainCountLookAndFeel;
     juce::TextButton iconButton;
@@ -50,9 +52,9 @@ public:
     std::unique_ptr<juce::Slider> grainCountSlider;
     std::unique_ptr<DRSlider> sizeSlider;
     std::unique_ptr<DRSlider> pitchSlider;
-    std::unique_ptr<DRPitchSlider> pitchRandSlider;
+    std::unique_ptr<DRPitchRandomRing> pitchRandomRing;
     std::unique_ptr<DRPitchDirectionToggle> pitchDirectionToggle;
-    std::unique_ptr<DRPitchComboBox> pitchModeBox;
+    std::unique_ptr<DRPitchModeButton> pitchModeButton;
     std::unique_ptr<DRSlider> shapeSlider;
     std::unique_ptr<DRSlider> feedbackSlider;
     std::unique_ptr<DRSlider> spaceSlider;

@@ -40,9 +40,9 @@ DRSlider::~DRSlider()
     setLookAndFeel (nullptr);
 }
 
-void DRSlider::addLinkedComponent (juce::Component* component)
+void DRSlider::addLinkedComponent (juce::Component* component, const juce::String& hoverText)
 {
-    linkedComponents.insert (component);
+    linkedComponents[component] = hoverText;
     component->addMouseListener (this, true);
 }
 
@@ -189,7 +189,7 @@ void DRSlider::drawTextArea (juce::Graphics& g)
         g.drawFittedText (text, area, juce::Justification::centredBottom, 1, 1.0f);
     };
 
-    for (auto* linked : linkedComponents)
+    for (const auto& [linked, hoverText] : linkedComponents)
     {
         if (! isHoveredOrDragged (linked))
             continue;
@@ -197,7 +197,7 @@ void DRSlider::drawTextArea (juce::Graphics& g)
         g.setFont (regularFont (th * linkedTextHeight, kerning));
         auto* slider = dynamic_cast<juce::Slider*> (linked);
         draw (slider != nullptr && isPressed (slider) ? slider->getTextFromValue (slider->getValue())
-                                                      : linked->getComponentID());
+                                                      : hoverText);
         return;
     }
 

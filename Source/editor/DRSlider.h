@@ -3,12 +3,12 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
-#include <set>
+#include <map>
 
 // The editor's rotary knob. It is its own look-and-feel and draws a flat disc with a pointer
 // in its top 60 % and, below it, a text area: the label when idle, the value (or a preview
-// curve) while the mouse is over the knob or drags it, and the ID or value of a linked
-// component while the mouse is over that one. Only the disc takes mouse presses.
+// curve) while the mouse is over the knob or drags it, and the hover text or value of a
+// linked component while the mouse is over that one. Only the disc takes mouse presses.
 class DRSlider : public juce::Slider,
                  public juce::LookAndFeel_V4
 {
@@ -21,8 +21,9 @@ public:
     // The owner destroys linked components before the knob: it does not unregister from them.
     ~DRSlider() override;
 
-    // The knob follows the component's mouse activity and names it by its component ID.
-    void addLinkedComponent (juce::Component* component);
+    // The knob follows the component's mouse activity and shows hoverText while the mouse is
+    // over it (its value instead while a linked slider is pressed).
+    void addLinkedComponent (juce::Component* component, const juce::String& hoverText);
 
     void mouseMove (const juce::MouseEvent&) override;
     void mouseEnter (const juce::MouseEvent&) override;
@@ -40,7 +41,8 @@ public:
 
     juce::String label;
     PreviewCurve previewCurve;
-    std::set<juce::Component*> linkedComponents;
+    // Each linked component with the text the knob shows for it.
+    std::map<juce::Component*, juce::String> linkedComponents;
 
 private:
     // The knob keeps track of where the mouse is from the events it receives itself and from

@@ -101,7 +101,6 @@ void DRGrainEngine::process (juce::AudioBuffer<float>& buffer)
     {
         if (samplesToNextPass == 0)
         {
-            const std::lock_guard<std::mutex> lock (voiceLock);
             updateGrains (schedulingPeriod);
             countSoundingGrains();
             stepFeedbackGlide();

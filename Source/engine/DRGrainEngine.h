@@ -12,7 +12,6 @@
 #include <array>
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -73,7 +72,6 @@ public:
     std::atomic<float> spaceProportion { 0.2f };
     std::atomic<float> mixProportion { 0.2f };
 
-    std::mutex voiceLock;
     DRResamplerManager resamplerManager;
     std::vector<std::unique_ptr<DRPlayhead>> activeVoices;
     std::vector<std::unique_ptr<DRPlayhead>> releasingVoices;
@@ -109,7 +107,7 @@ private:
     void restartRandomSources();
 
     // The scheduling pass for the next numSamples samples (one scheduling period), run by
-    // process() under voiceLock (see DRGrainScheduler.cpp).
+    // process() on the audio thread, which alone touches the voices (see DRGrainScheduler.cpp).
     void updateGrains (int numSamples);
 
     // A loop shorter than this many scheduling periods has no room on either side of the write

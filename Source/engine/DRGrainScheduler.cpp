@@ -5,6 +5,16 @@
 
 #include <cmath>
 
+namespace
+{
+// A grain's loop is drawn between these shares of the "Size" length, so that grains started in
+// the same pass drift apart rather than repeat in step; a grain whose length falls outside the
+// band after a change of "Size" is released, one a pass. Floats widened to double, which keeps every
+// length what it always was, to the sample.
+constexpr float shortestLoopShare = 0.9f;
+constexpr float longestLoopShare = 1.1f;
+} // namespace
+
 // One consistent reading of the set-points for the whole pass, whatever other threads write
 // in the meantime. Indices are limited to their tables so that no value can read out of bounds.
 struct DRGrainEngine::SchedulerSettings
@@ -18,8 +28,8 @@ struct DRGrainEngine::SchedulerSettings
           pitchDirection (engine.pitchDirection.load())
     {
         const double samples = (double) engine.grainSizeMs.load() * engine.sampleRate / 1000.0;
-        minLength = juce::jmax (1, juce::roundToInt (samples * (double) 0.9f));
-        maxLength = juce::jmax (minLength, juce::roundToInt (juce::jmin (engine.sampleRate, samples * (double) 1.1f)));
+        minLength = juce::jmax (1, juce::roundToInt (samples * (double) shortestLoopShare));
+        maxLength = juce::jmax (minLength, juce::roundToInt (juce::jmin (engine.sampleRate, samples * (double) longestLoopShare)));
         randomQuota = juce::roundToInt ((float) grainCount * engine.pitchRandom.load());
     }
 

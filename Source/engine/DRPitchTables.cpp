@@ -94,9 +94,8 @@ float DRPitchTables::pickRandomRatio (int mode, int direction, juce::Random& ran
     return row[(size_t) index];
 }
 
-double snapPitchToMode (const juce::RangedAudioParameter& pitchMode, double value)
+double DRPitchTables::snapToStep (int mode, double value)
 {
-    const int mode = juce::roundToInt (pitchMode.convertFrom0to1 (pitchMode.getValue()));
     const double m = (double) (stepCount (mode) - 1);
     return std::round (((value + 1.0) * 0.5) * m) / m * 2.0 - 1.0;
 }

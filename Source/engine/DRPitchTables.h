@@ -1,7 +1,6 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
-#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <vector>
 
@@ -23,9 +22,9 @@ struct DRPitchTables
     // the unison), 0 any step. Always draws exactly one number from random.
     static float pickRandomRatio (int mode, int direction, juce::Random& random);
 
+    // Moves a "Pitch" value (-1..1) onto the nearest step of the mode.
+    static double snapToStep (int mode, double value);
+
 private:
     DRPitchTables();
 };
-
-// Moves a "Pitch" value (-1..1) onto the nearest step of the mode the "Pitch Mode" parameter holds.
-double snapPitchToMode (const juce::RangedAudioParameter& pitchMode, double value);

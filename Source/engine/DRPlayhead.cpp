@@ -372,13 +372,6 @@ void DRPlayhead::render (const juce::AudioSourceChannelInfo& info)
         renderInto (sink, info.numSamples);
 }
 
-void DRPlayhead::renderTail (const juce::AudioSourceChannelInfo& info)
-{
-    ReplacingSink sink { info.buffer->getWritePointer (0, info.startSample),
-                         info.buffer->getWritePointer (1, info.startSample) };
-    renderTailInto (sink, info.numSamples);
-}
-
 // Every playing grain runs through a stretch of its pass for every sample, so while the gate
 // stands still the gains are worked out a piece at a time in loops the compiler vectorises,
 // and only a gliding gate or a pass's silenced last sample take the sample-by-sample path.

@@ -29,9 +29,6 @@ public:
     // Renders windowed loop samples into the region, advancing the voice (unpanned).
     void render (const juce::AudioSourceChannelInfo& info);
 
-    // Plays the pre-rendered tail with a linear fade to silence, then silence.
-    void renderTail (const juce::AudioSourceChannelInfo& info);
-
     // Whether the capture's writer will come near what this voice reads during the next block.
     bool nearsWriteHead (int numSamples) const;
 

@@ -1,4 +1,5 @@
 #include "shell/DRParameterValues.h"
+#include "engine/DRPitchTables.h"
 
 float plainValueOf (const juce::RangedAudioParameter& parameter)
 {
@@ -16,4 +17,9 @@ void setPlainValue (juce::AudioProcessorValueTreeState& parameters, juce::String
     jassert (parameter != nullptr);
     if (parameter != nullptr)
         setPlainValue (*parameter, plainValue);
+}
+
+double snapPitchToMode (const juce::RangedAudioParameter& pitchMode, double value)
+{
+    return DRPitchTables::snapToStep (juce::roundToInt (plainValueOf (pitchMode)), value);
 }

@@ -9,3 +9,6 @@ void setPlainValue (juce::RangedAudioParameter& parameter, float plainValue);
 
 // The same, for the parameter with this ID in a processor's tree (which must have it).
 void setPlainValue (juce::AudioProcessorValueTreeState& parameters, juce::StringRef parameterID, float plainValue);
+
+// Moves a "Pitch" value (-1..1) onto the nearest step of the mode the "Pitch Mode" parameter holds.
+double snapPitchToMode (const juce::RangedAudioParameter& pitchMode, double value);

@@ -53,12 +53,27 @@ inline double largestDifference (const StereoSignal& a, const StereoSignal& b)
     return largest;
 }
 
+// The sum of the squares of samples [from, to) of one channel.
+inline double sumOfSquares (const std::vector<float>& samples, int from, int to)
+{
+    double sum = 0.0;
+    for (int i = from; i < to; ++i)
+        sum += (double) samples[(size_t) i] * samples[(size_t) i];
+    return sum;
+}
+
+// The RMS of one channel.
+inline double rmsOf (const std::vector<float>& samples)
+{
+    const int length = (int) samples.size();
+    return length > 0 ? std::sqrt (sumOfSquares (samples, 0, length) / length) : 0.0;
+}
+
 // The RMS of both channels over [from, to).
 inline double rmsOf (const StereoSignal& signal, int from, int to)
 {
     double sum = 0.0;
     for (const auto& channel : signal.channels)
-        for (int i = from; i < to; ++i)
-            sum += (double) channel[(size_t) i] * channel[(size_t) i];
+        sum += sumOfSquares (channel, from, to);
     return to > from ? std::sqrt (sum / (2.0 * (to - from))) : 0.0;
 }

@@ -28,9 +28,9 @@ const ChildCase childCases[] = {
     { "grainCountSlider", [] (DREditor& e) -> juce::Component& { return *e.grainCountSlider; }, { 99, 200, 352, 37 } },
     { "sizeSlider", [] (DREditor& e) -> juce::Component& { return *e.sizeSlider; }, { 32, 242, 133, 100 } },
     { "pitchSlider", [] (DREditor& e) -> juce::Component& { return *e.pitchSlider; }, { 186, 242, 177, 100 } },
-    { "pitchRandSlider", [] (DREditor& e) -> juce::Component& { return *e.pitchRandSlider; }, { 186, 242, 177, 100 } },
+    { "pitchRandomRing", [] (DREditor& e) -> juce::Component& { return *e.pitchRandomRing; }, { 186, 242, 177, 100 } },
     { "pitchDirectionToggle", [] (DREditor& e) -> juce::Component& { return *e.pitchDirectionToggle; }, { 311, 274, 34, 19 } },
-    { "pitchModeBox", [] (DREditor& e) -> juce::Component& { return *e.pitchModeBox; }, { 224, 347, 101, 28 } },
+    { "pitchModeButton", [] (DREditor& e) -> juce::Component& { return *e.pitchModeButton; }, { 224, 347, 101, 28 } },
     { "shapeSlider", [] (DREditor& e) -> juce::Component& { return *e.shapeSlider; }, { 385, 242, 133, 100 } },
     { "feedbackSlider", [] (DREditor& e) -> juce::Component& { return *e.feedbackSlider; }, { 32, 385, 133, 100 } },
     { "spaceSlider", [] (DREditor& e) -> juce::Component& { return *e.spaceSlider; }, { 208, 385, 133, 100 } },
@@ -125,7 +125,7 @@ TEST_F (DefaultWindow, TheOverlaysLieOverEveryControlAndThePitchKnobOverItsRing)
     const auto& children = editor->getChildren();
     const auto position = [&children] (juce::Component* c) { return children.indexOf (c); };
 
-    EXPECT_GT (position (editor->pitchSlider.get()), position (editor->pitchRandSlider.get()));
+    EXPECT_GT (position (editor->pitchSlider.get()), position (editor->pitchRandomRing.get()));
     EXPECT_GT (position (editor->about.get()), position (editor->pitchModeMenu.get()));
     EXPECT_GT (position (editor->pitchModeMenu.get()), position (editor->mixSlider.get()));
     EXPECT_FALSE (editor->about->isVisible());
@@ -134,7 +134,7 @@ TEST_F (DefaultWindow, TheOverlaysLieOverEveryControlAndThePitchKnobOverItsRing)
     // The knob's disc takes the press; the rest of the area belongs to the ring under it.
     const auto centre = editor->pitchSlider->getBounds().getTopLeft() + juce::Point<int> (88, 30);
     EXPECT_EQ (editor->getComponentAt (centre), editor->pitchSlider.get());
-    EXPECT_EQ (editor->getComponentAt (centre + juce::Point<int> (0, -27)), editor->pitchRandSlider.get());
+    EXPECT_EQ (editor->getComponentAt (centre + juce::Point<int> (0, -27)), editor->pitchRandomRing.get());
 }
 
 TEST_F (DefaultWindow, TheImageButtonsInsetTheirIconsBy15PercentOfTheirHeight)

@@ -33,7 +33,7 @@ protected:
 
 TEST_F (EditorParameters, ANewWindowShowsTheDefaultModeAndDirection)
 {
-    EXPECT_EQ (editor->pitchModeBox->getButtonText(), "octaves");
+    EXPECT_EQ (editor->pitchModeButton->getButtonText(), "octaves");
     EXPECT_EQ (selectedModeItem(), 1);
     EXPECT_EQ (editor->pitchDirectionToggle->direction, 0) << "both, not the toggle's own first value";
 }
@@ -45,7 +45,7 @@ TEST_F (EditorParameters, AWindowOpenedLaterShowsTheCurrentModeAndDirection)
     setIndex (ParameterIDs::pitchDirection, 1);
     open();
 
-    EXPECT_EQ (editor->pitchModeBox->getButtonText(), "minor");
+    EXPECT_EQ (editor->pitchModeButton->getButtonText(), "minor");
     EXPECT_EQ (selectedModeItem(), 4);
     EXPECT_EQ (editor->pitchDirectionToggle->direction, 1);
 }
@@ -55,7 +55,7 @@ TEST_F (EditorParameters, AutomationFromAnotherThreadReachesTheControlsOnTheMess
     // One semitone up: a step of "chromatic", not of "octaves".
     setIndex (ParameterIDs::pitchMode, 0);
     setPlain (ParameterIDs::pitch, 1.0f / 24.0f);
-    ASSERT_EQ (editor->pitchModeBox->getButtonText(), "chromatic");
+    ASSERT_EQ (editor->pitchModeButton->getButtonText(), "chromatic");
     ASSERT_NEAR (editor->pitchSlider->getValue(), 1.0 / 24.0, 1.0e-6);
 
     automate ([this]
@@ -64,10 +64,10 @@ TEST_F (EditorParameters, AutomationFromAnotherThreadReachesTheControlsOnTheMess
                   setIndex (ParameterIDs::pitchDirection, 2);
               });
 
-    EXPECT_EQ (editor->pitchModeBox->getButtonText(), "chromatic") << "nothing changes off the message thread";
+    EXPECT_EQ (editor->pitchModeButton->getButtonText(), "chromatic") << "nothing changes off the message thread";
     EXPECT_EQ (editor->pitchDirectionToggle->direction, 0);
 
-    EXPECT_TRUE (pumpMessagesUntil ([this] { return editor->pitchModeBox->getButtonText() == "octaves"
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return editor->pitchModeButton->getButtonText() == "octaves"
                                                      && editor->pitchDirectionToggle->direction == 2
                                                      && plainValue (ParameterIDs::pitch) == 0.0f; }));
     EXPECT_EQ (selectedModeItem(), 1);
@@ -79,7 +79,7 @@ TEST_F (EditorParameters, AutomationOnTheMessageThreadShowsAtOnce)
     setIndex (ParameterIDs::pitchMode, 2);
     setIndex (ParameterIDs::pitchDirection, 1);
 
-    EXPECT_EQ (editor->pitchModeBox->getButtonText(), "fifths");
+    EXPECT_EQ (editor->pitchModeButton->getButtonText(), "fifths");
     EXPECT_EQ (selectedModeItem(), 2);
     EXPECT_EQ (editor->pitchDirectionToggle->direction, 1);
 }
@@ -92,7 +92,7 @@ TEST_F (EditorParameters, PickingAModeWritesTheParameterAndRequantisesThePitch)
     editor->pitchModeMenu->onSelect (3, "major");
 
     EXPECT_EQ (indexOf (ParameterIDs::pitchMode), 3);
-    EXPECT_EQ (editor->pitchModeBox->getButtonText(), "major");
+    EXPECT_EQ (editor->pitchModeButton->getButtonText(), "major");
     EXPECT_EQ (selectedModeItem(), 3);
     const auto snapped = snapPitchToMode (parameter (ParameterIDs::pitchMode), 5.0 / 24.0);
     EXPECT_NEAR (editor->pitchSlider->getValue(), snapped, 1.0e-6);
@@ -111,7 +111,7 @@ TEST_F (EditorParameters, ClickingTheToggleWritesTheDirectionAndTheToggleFollows
 
 TEST_F (EditorParameters, TheModeBoxOpensTheModeList)
 {
-    editor->pitchModeBox->triggerClick();
+    editor->pitchModeButton->triggerClick();
     EXPECT_TRUE (pumpMessagesUntil ([this] { return editor->pitchModeMenu->isVisible(); }));
 }
 
@@ -132,7 +132,7 @@ TEST_F (EditorParameters, TheAttachmentsBindEveryControlToItsParameter)
     EXPECT_NEAR (editor->feedbackSlider->getValue(), 0.25, 1.0e-6);
     EXPECT_NEAR (editor->spaceSlider->getValue(), 0.75, 1.0e-6);
     EXPECT_NEAR (editor->mixSlider->getValue(), 0.4, 1.0e-6);
-    EXPECT_NEAR (editor->pitchRandSlider->getValue(), 0.6, 1.0e-6);
+    EXPECT_NEAR (editor->pitchRandomRing->getValue(), 0.6, 1.0e-6);
     EXPECT_TRUE (editor->freezeButton->getToggleState());
     EXPECT_FALSE (editor->reverseButton->getToggleState());
 
@@ -142,10 +142,10 @@ TEST_F (EditorParameters, TheAttachmentsBindEveryControlToItsParameter)
 
 TEST_F (EditorParameters, DoubleClickingTheRingClearsThePitchRandom)
 {
-    EXPECT_TRUE (editor->pitchRandSlider->isDoubleClickReturnEnabled());
-    EXPECT_EQ (editor->pitchRandSlider->getDoubleClickReturnValue(), 0.0);
-    EXPECT_EQ (editor->pitchRandSlider->getComponentID(), "mod depth");
-    EXPECT_EQ (editor->pitchDirectionToggle->getComponentID(), "mod dir");
+    EXPECT_TRUE (editor->pitchRandomRing->isDoubleClickReturnEnabled());
+    EXPECT_EQ (editor->pitchRandomRing->getDoubleClickReturnValue(), 0.0);
+    EXPECT_EQ (editor->pitchSlider->linkedComponents.at (editor->pitchRandomRing.get()), "mod depth");
+    EXPECT_EQ (editor->pitchSlider->linkedComponents.at (editor->pitchDirectionToggle.get()), "mod dir");
 }
 
 TEST_F (EditorParameters, TheShapeKnobMovesInWholeSteps)

@@ -1,7 +1,7 @@
 #include "EditorTestSupport.h"
 
 #include "editor/DRPitchDirectionToggle.h"
-#include "editor/DRPitchSlider.h"
+#include "editor/DRPitchRandomRing.h"
 #include "editor/DRResources.h"
 #include "editor/DRSlider.h"
 
@@ -307,13 +307,11 @@ class LinkedKnob : public Knob
 protected:
     LinkedKnob()
     {
-        ring.setComponentID ("mod depth");
-        toggle.setComponentID ("mod dir");
         ring.setBounds (knob.getBounds());
         toggle.setBounds (120, 50, 34, 19);
         knob.label = "pitch";
-        knob.addLinkedComponent (&ring);
-        knob.addLinkedComponent (&toggle);
+        knob.addLinkedComponent (&ring, "mod depth");
+        knob.addLinkedComponent (&toggle, "mod dir");
         parameter (ParameterIDs::pitchRand).setValueNotifyingHost (0.4f);
     }
 
@@ -323,7 +321,7 @@ protected:
         return mouseAt (linked, { 2.0f, 2.0f }, mods, 1, &linked);
     }
 
-    DRPitchSlider ring { parameter (ParameterIDs::pitchDirection) };
+    DRPitchRandomRing ring { parameter (ParameterIDs::pitchDirection) };
     juce::SliderParameterAttachment ringAttachment { parameter (ParameterIDs::pitchRand), ring };
     DRPitchDirectionToggle toggle;
 };

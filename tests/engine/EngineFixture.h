@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BufferChecks.h"
 #include "engine/DRGrainEngine.h"
 
 #include <gtest/gtest.h>
@@ -51,15 +52,6 @@ protected:
     static float peakOf (const juce::AudioBuffer<float>& b)
     {
         return b.getMagnitude (0, b.getNumSamples());
-    }
-
-    static bool allFinite (const juce::AudioBuffer<float>& b)
-    {
-        for (int channel = 0; channel < b.getNumChannels(); ++channel)
-            for (int i = 0; i < b.getNumSamples(); ++i)
-                if (! std::isfinite (b.getSample (channel, i)))
-                    return false;
-        return true;
     }
 
     double sampleRate = 48000.0;

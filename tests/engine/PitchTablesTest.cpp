@@ -1,5 +1,4 @@
 #include "engine/DRPitchTables.h"
-#include "shell/DRParameterValues.h"
 
 #include <gtest/gtest.h>
 
@@ -38,15 +37,6 @@ std::vector<int> expectedOffsets (int mode)
 juce::String expectedLabel (int n)
 {
     return n > 0 ? "+" + juce::String (n) : juce::String (n);
-}
-
-// A stand-alone "Pitch Mode" parameter, as the processor builds it.
-std::unique_ptr<juce::AudioParameterChoice> makePitchModeParameter (int index)
-{
-    auto p = std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "Pitch Mode", 1 }, "Pitch Mode",
-                                                           juce::StringArray { "chromatic", "octaves", "fifths", "major", "minor" }, 1);
-    setPlainValue (*p, (float) index);
-    return p;
 }
 } // namespace
 
@@ -137,7 +127,6 @@ TEST (PitchTables, SnappedValuesMapBackToTheirStep)
 {
     for (int mode = 0; mode < 5; ++mode)
     {
-        const auto modeParameter = makePitchModeParameter (mode);
         const int count = (int) DRPitchTables::get().ratios[(size_t) mode].size();
 
         for (int k = 0; k < count; ++k)
@@ -147,24 +136,24 @@ TEST (PitchTables, SnappedValuesMapBackToTheirStep)
             for (double nudge : { -0.3, 0.0, 0.3 })
             {
                 const double value = juce::jlimit (-1.0, 1.0, onStep + nudge * 2.0 / (count - 1));
-                const double snapped = snapPitchToMode (*modeParameter, value);
+                const double snapped = DRPitchTables::snapToStep (mode, value);
                 const int snappedStep = (int) std::lround ((snapped + 1.0) * 0.5 * (count - 1));
                 EXPECT_NEAR (snapped, (double) snappedStep / (count - 1) * 2.0 - 1.0, 1.0e-12);
                 EXPECT_EQ (DRPitchTables::stepIndex (mode, (float) ((snapped + 1.0) * 0.5)), snappedStep)
                     << "mode " << mode << " value " << value;
             }
-            EXPECT_EQ (DRPitchTables::stepIndex (mode, (float) ((snapPitchToMode (*modeParameter, onStep) + 1.0) * 0.5)), k);
+            EXPECT_EQ (DRPitchTables::stepIndex (mode, (float) ((DRPitchTables::snapToStep (mode, onStep) + 1.0) * 0.5)), k);
         }
     }
 }
 
 TEST (PitchTables, SnapInFifthsMatchesWorkedValues)
 {
-    const auto fifths = makePitchModeParameter (DRPitchTables::fifths);
-    EXPECT_NEAR (snapPitchToMode (*fifths, 0.1), 0.0, 1.0e-12);
-    EXPECT_NEAR (snapPitchToMode (*fifths, 0.25), 1.0 / 3.0, 1.0e-12);
-    EXPECT_EQ (snapPitchToMode (*fifths, 1.0), 1.0);
-    EXPECT_EQ (snapPitchToMode (*fifths, -1.0), -1.0);
+    const int fifths = DRPitchTables::fifths;
+    EXPECT_NEAR (DRPitchTables::snapToStep (fifths, 0.1), 0.0, 1.0e-12);
+    EXPECT_NEAR (DRPitchTables::snapToStep (fifths, 0.25), 1.0 / 3.0, 1.0e-12);
+    EXPECT_EQ (DRPitchTables::snapToStep (fifths, 1.0), 1.0);
+    EXPECT_EQ (DRPitchTables::snapToStep (fifths, -1.0), -1.0);
 }
 
 TEST (PitchTables, RandomRatiosStayInTheirHalfAndCoverIt)

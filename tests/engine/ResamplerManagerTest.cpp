@@ -370,8 +370,10 @@ protected:
         return out;
     }
 
+    // Two silences are the same too: what is compared must be heard.
     static void expectSame (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
     {
+        ASSERT_GT (b.getMagnitude (0, b.getNumSamples()), 0.01f) << "the reference is silent";
         for (int channel = 0; channel < 2; ++channel)
             for (int i = 0; i < a.getNumSamples(); ++i)
                 ASSERT_NEAR (a.getSample (channel, i), b.getSample (channel, i), 1.0e-6f) << "channel " << channel << " sample " << i;

@@ -34,14 +34,6 @@ float tone (int, long frame)
     return (float) (0.5 * std::sin (2.0 * 3.14159265358979323846 * toneHz * (double) frame / savedRate));
 }
 
-double rms (const std::vector<float>& samples)
-{
-    double sum = 0.0;
-    for (const float s : samples)
-        sum += (double) s * s;
-    return samples.empty() ? 0.0 : std::sqrt (sum / (double) samples.size());
-}
-
 class Vst3Interface : public ::testing::Test
 {
 protected:
@@ -154,7 +146,7 @@ TEST_F (Vst3Interface, NonFiniteHostValuesKeepTheLastGoodValue)
         }
 
         const auto output = processFor (*instance, savedRate, 0.1, tone);
-        EXPECT_TRUE (std::isfinite (rms (output[0])) && std::isfinite (rms (output[1])));
+        EXPECT_TRUE (std::isfinite (rmsOf (output[0])) && std::isfinite (rmsOf (output[1])));
     }
 }
 
@@ -251,7 +243,7 @@ TEST_F (Vst3Interface, AFrozenProjectPlaysAtAnotherRate)
             }
 
             const auto output = processFor (*instance, rate, 1.0, [] (int, long) { return 0.0f; });
-            EXPECT_GT (rms (output[0]), 1.0e-3);
+            EXPECT_GT (rmsOf (output[0]), 1.0e-3);
         }
 }
 

@@ -1,8 +1,6 @@
 #include "RealtimeFixture.h"
 #include "shell/DRParameterValues.h"
 
-#include <cmath>
-
 ::testing::AssertionResult noHeapTraffic (const AllocationCounter::Counts& counts)
 {
     if (counts.allocations == 0 && counts.deallocations == 0)
@@ -17,16 +15,6 @@ void setFromMessageThread (DRProcessor& processor, const Setting& setting)
     auto* parameter = processor.parameters.getParameter (setting.id);
     ASSERT_NE (parameter, nullptr) << setting.id;
     setPlainValue (*parameter, setting.value);
-}
-
-bool allFinite (const juce::AudioBuffer<float>& buffer)
-{
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (! std::isfinite (buffer.getSample (channel, i)))
-                return false;
-
-    return true;
 }
 
 RealtimeFixture::RealtimeFixture()

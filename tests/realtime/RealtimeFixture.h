@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AllocationCounter.h"
+#include "BufferChecks.h"
 
 #include "shell/DRProcessor.h"
 
@@ -20,8 +21,6 @@ struct Setting
 
 // Sets a parameter as an editor gesture does, outside the audio callback and so not counted.
 void setFromMessageThread (DRProcessor& processor, const Setting& setting);
-
-bool allFinite (const juce::AudioBuffer<float>& buffer);
 
 // A processor prepared at 48 kHz for 512-sample blocks, warmed up until its grains all play,
 // fed with noise. Only what runs inside the audio callback is counted.

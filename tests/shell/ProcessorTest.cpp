@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 #if defined(__x86_64__) || defined(_M_X64) || defined(__i386__)
  #include <xmmintrin.h>
@@ -31,6 +32,15 @@ protected:
         auto* p = processor.parameters.getParameter (id.toString());
         ASSERT_NE (p, nullptr);
         setPlainValue (*p, realValue);
+    }
+
+    // Every set-point the parameters reach, in one comparable row.
+    std::vector<float> setPoints() const
+    {
+        return { (float) engine.capture.frozen.load(), (float) engine.reverse.load(), (float) engine.grainCount.load(),
+                 engine.grainSizeMs.load(), (float) engine.shape.load(), engine.feedback.load(),
+                 (float) engine.pitchMode.load(), engine.pitch.load(), engine.pitchRandom.load(),
+                 (float) engine.pitchDirection.load(), engine.spaceProportion.load(), engine.mixProportion.load() };
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
@@ -157,7 +167,6 @@ TEST_F (Processor, SetPointRulesForRawValues)
         { "Mix", -0.2f, [&] { EXPECT_EQ (engine.mixProportion, 0.0f); } },
         { "Mix", 1.7f, [&] { EXPECT_EQ (engine.mixProportion, 1.0f); } },
         { "Pitch", 1.0f, [&] { EXPECT_EQ (engine.pitch, 1.0f); } },
-        { "Unknown", 1.0f, [&] { EXPECT_EQ (engine.pitch, 1.0f); } },
     };
     for (const auto& c : cases)
     {
@@ -167,20 +176,42 @@ TEST_F (Processor, SetPointRulesForRawValues)
     }
 }
 
+TEST_F (Processor, AnUnknownParameterChangesNoSetPoint)
+{
+    const auto before = setPoints();
+    // Between them, the two values would move every set-point from its default, were they
+    // routed to it.
+    for (const float value : { 0.75f, 2.2f })
+    {
+        processor.parameterChanged ("Unknown", value);
+        EXPECT_EQ (setPoints(), before) << value;
+    }
+}
+
 TEST_F (Processor, InitialSetPointsEqualTheParameterDefaults)
 {
-    EXPECT_FALSE (engine.capture.frozen);
-    EXPECT_FALSE (engine.reverse);
-    EXPECT_EQ (engine.grainCount, 64);
-    EXPECT_EQ (engine.grainSizeMs, 250.0f);
-    EXPECT_EQ (engine.shape, 2);
-    EXPECT_EQ (engine.feedback, 0.5f);
-    EXPECT_EQ (engine.pitchMode, 1);
-    EXPECT_EQ (engine.pitch, 0.5f);
-    EXPECT_EQ (engine.pitchRandom, 0.0f);
+    // A parameter keeps its default as a 0..1 value: read back in its units, a skewed range
+    // such as "Size" lands within float precision of it, not on it.
+    const auto defaultOf = [this] (const juce::Identifier& id)
+    {
+        auto* p = processor.parameters.getParameter (id.toString());
+        return p->convertFrom0to1 (p->getDefaultValue());
+    };
+
+    EXPECT_EQ (engine.capture.frozen, defaultOf (ParameterIDs::freeze) > 0.5f);
+    EXPECT_EQ (engine.reverse, defaultOf (ParameterIDs::reverse) > 0.5f);
+    EXPECT_EQ (engine.grainCount, juce::roundToInt (defaultOf (ParameterIDs::grainCount)));
+    EXPECT_FLOAT_EQ (engine.grainSizeMs, defaultOf (ParameterIDs::size));
+    EXPECT_EQ (engine.shape, juce::roundToInt (defaultOf (ParameterIDs::shape)));
+    EXPECT_FLOAT_EQ (engine.feedback, defaultOf (ParameterIDs::feedback));
+    EXPECT_EQ (engine.pitchMode, juce::roundToInt (defaultOf (ParameterIDs::pitchMode)));
+    EXPECT_FLOAT_EQ (engine.pitch, (defaultOf (ParameterIDs::pitch) + 1.0f) * 0.5f);
+    EXPECT_FLOAT_EQ (engine.pitchRandom, defaultOf (ParameterIDs::pitchRand));
+    // "both" (0) is the engine's 0; "left" and "right" would be -1 and +1.
+    EXPECT_EQ (defaultOf (ParameterIDs::pitchDirection), 0.0f);
     EXPECT_EQ (engine.pitchDirection, 0);
-    EXPECT_EQ (engine.spaceProportion, 0.2f);
-    EXPECT_EQ (engine.mixProportion, 0.2f);
+    EXPECT_FLOAT_EQ (engine.spaceProportion, defaultOf (ParameterIDs::space));
+    EXPECT_FLOAT_EQ (engine.mixProportion, defaultOf (ParameterIDs::mix));
 }
 
 TEST_F (Processor, StateRoundTripsParametersAndEditorWidth)

@@ -1,13 +1,13 @@
 #include "Scenes.h"
 #include "shell/DRParameterValues.h"
 
-#include "editor/DRPitchComboBox.h"
+#include "editor/DRPitchModeButton.h"
 #include "editor/DRPitchDirectionToggle.h"
-#include "editor/DRPitchSlider.h"
+#include "editor/DRPitchRandomRing.h"
 #include "editor/DRPitchTypeMenuOverlayItem.h"
 #include "editor/DRResources.h"
 #include "editor/DRSlider.h"
-#include "editor/PitchSlider.h"
+#include "editor/DRPitchKnob.h"
 #include "engine/DRWindow.h"
 #include "shell/DRValueTexts.h"
 #include "shell/ParameterIDs.h"
@@ -79,10 +79,8 @@ struct PitchArea : juce::Component
           knobAttachment (parameter (processor, ParameterIDs::pitch), knob),
           ringAttachment (parameter (processor, ParameterIDs::pitchRand), ring)
     {
-        ring.setComponentID ("mod depth");
-        toggle.setComponentID ("mod dir");
-        knob.addLinkedComponent (&ring);
-        knob.addLinkedComponent (&toggle);
+        knob.addLinkedComponent (&ring, "mod depth");
+        knob.addLinkedComponent (&toggle, "mod dir");
         box.setButtonText (pitchModeChoices()[choiceIndex (processor, ParameterIDs::pitchMode)]);
         toggle.direction = choiceIndex (processor, ParameterIDs::pitchDirection);
 
@@ -98,10 +96,10 @@ struct PitchArea : juce::Component
 
     juce::Rectangle<int> area() const { return knob.getBounds().getUnion (box.getBounds()).expanded (4); }
 
-    PitchSlider knob;
-    DRPitchSlider ring;
+    DRPitchKnob knob;
+    DRPitchRandomRing ring;
     DRPitchDirectionToggle toggle;
-    DRPitchComboBox box;
+    DRPitchModeButton box;
     juce::SliderParameterAttachment knobAttachment, ringAttachment;
 };
 } // namespace

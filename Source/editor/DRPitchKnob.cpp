@@ -1,23 +1,23 @@
-#include "editor/PitchSlider.h"
+#include "editor/DRPitchKnob.h"
 #include "shell/DRParameterValues.h"
 
 #include "engine/DRPitchTables.h"
 
 #include <cmath>
 
-PitchSlider::PitchSlider (const juce::String& labelText, juce::RangedAudioParameter& pitchModeParameter)
+DRPitchKnob::DRPitchKnob (const juce::String& labelText, juce::RangedAudioParameter& pitchModeParameter)
     : DRSlider (labelText),
       pitchMode (pitchModeParameter)
 {
     pitchMode.addListener (this);
 }
 
-PitchSlider::~PitchSlider()
+DRPitchKnob::~DRPitchKnob()
 {
     pitchMode.removeListener (this);
 }
 
-double PitchSlider::snapValue (double attemptedValue, juce::Slider::DragMode)
+double DRPitchKnob::snapValue (double attemptedValue, juce::Slider::DragMode)
 {
     const auto mode = juce::roundToInt (plainValueOf (pitchMode));
     const auto& steps = DRPitchTables::get().ratios[(size_t) mode];
@@ -25,12 +25,12 @@ double PitchSlider::snapValue (double attemptedValue, juce::Slider::DragMode)
     return std::floor ((attemptedValue + 1.0) * 0.5 * m) / m * 2.0 - 1.0;
 }
 
-void PitchSlider::parameterValueChanged (int, float)
+void DRPitchKnob::parameterValueChanged (int, float)
 {
     // The value text names the step of the mode, so it changes with the mode.
     repaintRequest.request();
 }
 
-void PitchSlider::parameterGestureChanged (int, bool)
+void DRPitchKnob::parameterGestureChanged (int, bool)
 {
 }

@@ -1,13 +1,13 @@
-#include "editor/DRPitchComboBox.h"
+#include "editor/DRPitchModeButton.h"
 
 #include "editor/DRResources.h"
 
-DRPitchComboBox::DRPitchComboBox()
+DRPitchModeButton::DRPitchModeButton()
     : juce::Button ("qwe")
 {
 }
 
-void DRPitchComboBox::paintButton (juce::Graphics& g, bool, bool)
+void DRPitchModeButton::paintButton (juce::Graphics& g, bool, bool)
 {
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();

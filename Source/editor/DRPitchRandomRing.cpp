@@ -1,4 +1,4 @@
-#include "editor/DRPitchSlider.h"
+#include "editor/DRPitchRandomRing.h"
 #include "shell/DRParameterValues.h"
 
 #include "editor/DRKnobLayout.h"
@@ -28,7 +28,7 @@ void fillArc (juce::Graphics& g, juce::Rectangle<float> bounds, float from, floa
 }
 } // namespace
 
-DRPitchSlider::DRPitchSlider (juce::RangedAudioParameter& pitchDirectionParameter)
+DRPitchRandomRing::DRPitchRandomRing (juce::RangedAudioParameter& pitchDirectionParameter)
     : juce::Slider (juce::Slider::LinearVertical, juce::Slider::NoTextBox),
       pitchDirection (pitchDirectionParameter)
 {
@@ -38,23 +38,23 @@ DRPitchSlider::DRPitchSlider (juce::RangedAudioParameter& pitchDirectionParamete
     pitchDirection.addListener (this);
 }
 
-DRPitchSlider::~DRPitchSlider()
+DRPitchRandomRing::~DRPitchRandomRing()
 {
     pitchDirection.removeListener (this);
     setLookAndFeel (nullptr);
 }
 
-int DRPitchSlider::direction() const
+int DRPitchRandomRing::direction() const
 {
     return juce::roundToInt (plainValueOf (pitchDirection));
 }
 
-void DRPitchSlider::setDirection (int newDirection)
+void DRPitchRandomRing::setDirection (int newDirection)
 {
     setPlainValue (pitchDirection, (float) newDirection);
 }
 
-void DRPitchSlider::flipTo (int newDirection, const juce::MouseEvent& e)
+void DRPitchRandomRing::flipTo (int newDirection, const juce::MouseEvent& e)
 {
     // The drag goes on from here, on the new side, from zero.
     mouseDown (e);
@@ -62,7 +62,7 @@ void DRPitchSlider::flipTo (int newDirection, const juce::MouseEvent& e)
     setValue (0.0, juce::sendNotification);
 }
 
-void DRPitchSlider::mouseDown (const juce::MouseEvent& e)
+void DRPitchRandomRing::mouseDown (const juce::MouseEvent& e)
 {
     // The slider's own press handling is left out: it would jump to the pressed position and
     // report drag gestures.
@@ -70,7 +70,7 @@ void DRPitchSlider::mouseDown (const juce::MouseEvent& e)
     dragStartY = e.y;
 }
 
-void DRPitchSlider::mouseDrag (const juce::MouseEvent& e)
+void DRPitchRandomRing::mouseDrag (const juce::MouseEvent& e)
 {
     const auto dy = e.y - dragStartY;
     const auto h = getHeight();
@@ -111,11 +111,11 @@ void DRPitchSlider::mouseDrag (const juce::MouseEvent& e)
     }
 }
 
-void DRPitchSlider::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&)
+void DRPitchRandomRing::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&)
 {
 }
 
-bool DRPitchSlider::hitTest (int x, int y)
+bool DRPitchRandomRing::hitTest (int x, int y)
 {
     const auto ring = getSliderLayout (*this).sliderBounds;
     const auto r = ring.getWidth() / 2;
@@ -124,7 +124,7 @@ bool DRPitchSlider::hitTest (int x, int y)
     return (int) std::sqrt (dx * dx + dy * dy) < r;
 }
 
-void DRPitchSlider::drawLinearSlider (juce::Graphics& g, int, int, int, int, float, float, float,
+void DRPitchRandomRing::drawLinearSlider (juce::Graphics& g, int, int, int, int, float, float, float,
                                       juce::Slider::SliderStyle, juce::Slider&)
 {
     const auto ring = getSliderLayout (*this).sliderBounds.toFloat();
@@ -144,18 +144,18 @@ void DRPitchSlider::drawLinearSlider (juce::Graphics& g, int, int, int, int, flo
         fillArc (g, ring, value * -arcExtent, overlap);
 }
 
-juce::Slider::SliderLayout DRPitchSlider::getSliderLayout (juce::Slider&)
+juce::Slider::SliderLayout DRPitchRandomRing::getSliderLayout (juce::Slider&)
 {
     // Concentric with the pitch knob above, which has the same bounds.
     return knobLayout ((float) getWidth(), (float) getHeight());
 }
 
-void DRPitchSlider::parameterValueChanged (int, float)
+void DRPitchRandomRing::parameterValueChanged (int, float)
 {
     repaintRequest.request();
 }
 
-void DRPitchSlider::parameterGestureChanged (int, bool)
+void DRPitchRandomRing::parameterGestureChanged (int, bool)
 {
     repaintRequest.request();
 }

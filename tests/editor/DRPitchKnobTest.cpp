@@ -1,6 +1,6 @@
 #include "EditorTestSupport.h"
 
-#include "editor/PitchSlider.h"
+#include "editor/DRPitchKnob.h"
 
 namespace
 {
@@ -26,7 +26,7 @@ protected:
         return knob.getTextFromValue (knob.getValue());
     }
 
-    PitchSlider knob { "pitch", parameter (ParameterIDs::pitchMode) };
+    DRPitchKnob knob { "pitch", parameter (ParameterIDs::pitchMode) };
     juce::SliderParameterAttachment attachment { parameter (ParameterIDs::pitch), knob };
 };
 } // namespace

@@ -7,12 +7,12 @@
 
 // The pitch knob: a DRSlider that moves only in the steps of the current "Pitch Mode" and
 // redraws its value text when the mode changes.
-class PitchSlider : public DRSlider,
+class DRPitchKnob : public DRSlider,
                     public juce::AudioProcessorParameter::Listener
 {
 public:
-    PitchSlider (const juce::String& label, juce::RangedAudioParameter& pitchMode);
-    ~PitchSlider() override;
+    DRPitchKnob (const juce::String& label, juce::RangedAudioParameter& pitchMode);
+    ~DRPitchKnob() override;
 
     // Rounds down onto the mode's steps: a drag reaches a step once it has passed it, and the
     // top step only at the end of the range.
@@ -26,5 +26,5 @@ public:
 private:
     DRRepaintRequest repaintRequest { *this };
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PitchSlider)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DRPitchKnob)
 };

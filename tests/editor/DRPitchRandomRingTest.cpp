@@ -1,7 +1,7 @@
 #include "EditorTestSupport.h"
 
-#include "editor/DRPitchSlider.h"
-#include "editor/PitchSlider.h"
+#include "editor/DRPitchRandomRing.h"
+#include "editor/DRPitchKnob.h"
 
 #include <cmath>
 #include <vector>
@@ -44,7 +44,7 @@ protected:
         return { (int) std::floor (66.0f + 22.0f * std::sin (angle)), (int) std::floor (30.0f - 22.0f * std::cos (angle)) };
     }
 
-    DRPitchSlider ring { parameter (ParameterIDs::pitchDirection) };
+    DRPitchRandomRing ring { parameter (ParameterIDs::pitchDirection) };
     juce::SliderParameterAttachment attachment { parameter (ParameterIDs::pitchRand), ring };
 };
 } // namespace
@@ -85,7 +85,7 @@ TEST_F (Ring, TakesPressesInsideItsCircle)
 TEST_F (Ring, PressesOnTheVisibleRingPassTheKnobAbove)
 {
     juce::Component parent;
-    PitchSlider knob ("pitch", parameter (ParameterIDs::pitchMode));
+    DRPitchKnob knob ("pitch", parameter (ParameterIDs::pitchMode));
     parent.setBounds (0, 0, 133, 100);
     parent.setVisible (true);
     ring.setBounds (parent.getLocalBounds());

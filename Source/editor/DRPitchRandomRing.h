@@ -9,13 +9,13 @@
 // Rand" amount on the side of the "Pitch Direction", right for up, left for down, both for
 // both. It lies under the knob with the same bounds and takes the presses on the ring. A drag
 // away from the top grows the arc; pulling well past zero moves it to the other side.
-class DRPitchSlider : public juce::Slider,
+class DRPitchRandomRing : public juce::Slider,
                       public juce::LookAndFeel_V4,
                       public juce::AudioProcessorParameter::Listener
 {
 public:
-    explicit DRPitchSlider (juce::RangedAudioParameter& pitchDirection);
-    ~DRPitchSlider() override;
+    explicit DRPitchRandomRing (juce::RangedAudioParameter& pitchDirection);
+    ~DRPitchRandomRing() override;
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
@@ -44,5 +44,5 @@ private:
 
     DRRepaintRequest repaintRequest { *this };
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DRPitchSlider)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DRPitchRandomRing)
 };

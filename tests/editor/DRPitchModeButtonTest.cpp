@@ -1,6 +1,6 @@
 #include "EditorTestSupport.h"
 
-#include "editor/DRPitchComboBox.h"
+#include "editor/DRPitchModeButton.h"
 
 namespace
 {
@@ -18,7 +18,7 @@ protected:
     }
 
     juce::ScopedJuceInitialiser_GUI gui;
-    DRPitchComboBox box;
+    DRPitchModeButton box;
 
     const juce::Rectangle<int> upperHalf { 0, 0, 101, 14 }, lowerHalf { 0, 14, 101, 14 };
     // The chevron is centred in (0.46 w, 0.5 h, 0.08 w, 0.5 h).

@@ -1,0 +1,3 @@
+#include <juce_dsp/juce_dsp.h>
+
+#include "shell/DRProcessor.h"
