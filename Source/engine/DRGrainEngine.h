@@ -114,7 +114,8 @@ private:
     // head for a grain to start clear of it.
     static constexpr int shortLoopPeriods = 8;
 
-    // How many grains may start in one pass once grains play.
+    // How many grains may start in one pass once grains play, and how many a lower "Grain
+    // Count" releases in one pass.
     static constexpr int maxStartsPerPass = 8;
     bool firstPass = true;
 

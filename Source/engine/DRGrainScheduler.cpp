@@ -99,10 +99,7 @@ void DRGrainEngine::releaseVoice (size_t index)
     if (voice.randomPitch)
         --randomPitchCount;
 
-    voice.regroupPending = false;
-    voice.render (juce::AudioSourceChannelInfo (&voice.tailBuffer, 0, voice.tailBuffer.getNumSamples()));
-    voice.position = 0;
-    voice.releasing = true;
+    voice.release();
 
     // The voice stays in its group so that its tail is heard through the group's resampler.
     releasingVoices.push_back (std::move (activeVoices[index]));
@@ -117,7 +114,7 @@ void DRGrainEngine::updateGrains (int numSamples)
     for (size_t i = 0; i < releasingVoices.size();)
     {
         auto& voice = *releasingVoices[i];
-        if (voice.releasing && voice.position == voice.tailBuffer.getNumSamples())
+        if (voice.tailHasPlayedOut())
         {
             resamplerManager.removeVoice (&voice);
             freeVoices.push_back (std::move (releasingVoices[i]));
@@ -171,8 +168,9 @@ void DRGrainEngine::updateGrains (int numSamples)
         renewalCounter += numSamples;
     }
 
-    // Trim to "Grain Count".
-    while ((int) activeVoices.size() > settings.grainCount)
+    // Trim to "Grain Count", a few grains per pass like the starts below: dozens of tails
+    // released together end together, and their fades' last corners add up to a click.
+    for (int released = 0; released < maxStartsPerPass && (int) activeVoices.size() > settings.grainCount; ++released)
         releaseVoice ((size_t) random.nextInt ((int) activeVoices.size()));
 
     // Groups that lost their last voice above go back to the pool before new grains start, so
@@ -240,7 +238,7 @@ void DRGrainEngine::regroupWaitingVoices()
 
         resamplerManager.removeVoice (voice.get());
         resamplerManager.addVoice (voice.get(), voice->targetRatio);
-        voice->currentRatio = voice->targetRatio;
+        voice->takeRatio (voice->targetRatio);
         voice->regroupPending = false;
     }
 }
@@ -314,12 +312,12 @@ void DRGrainEngine::startVoice (const SchedulerSettings& settings, int numSample
         voice.randomPitch = false;
     }
 
-    voice.targetRatio = voice.currentRatio = ratio;
+    voice.takeRatio (ratio);
     resamplerManager.addVoice (&voice, ratio);
     voice.regroupPending = false;
 
     voice.position = startPosition (voice, settings.direction > 0 && ratio > 1.0f);
-    voice.fadeIn = DRPlayhead::fadeLength;
+    voice.startFadeIn();
 
     // The gate still holds whatever the voice's last grain left in it, and this period renders
     // before the next pass looks at the write head: a grain that starts near the head starts

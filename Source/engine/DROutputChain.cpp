@@ -78,8 +78,7 @@ void DRGrainEngine::prepareOutputChain (const juce::dsp::ProcessSpec& spec)
 // Grains are uncorrelated, so their sum grows with the square root of how many play. A grain
 // that fades in, or plays out its tail, counts by the square of its fade gain: the count, and
 // the scale taken from it, then follow the fades instead of stepping when grains start or
-// stop. A group at ratio r moves its voices r samples per output sample. Run by the scheduling
-// pass, for the stretch ends of the period ahead.
+// stop. Run by the scheduling pass, for the stretch ends of the period ahead.
 void DRGrainEngine::countSoundingGrains()
 {
     // Most grains are past their start fade and count 1 all period long; only the others and
@@ -87,31 +86,22 @@ void DRGrainEngine::countSoundingGrains()
     int steady = 0;
     soundingAtStepEnds.fill (0.0f);
 
+    const auto addAtStepEnds = [this] (const DRPlayhead& voice)
+    {
+        for (size_t step = 0; step < soundingAtStepEnds.size(); ++step)
+            soundingAtStepEnds[step] += voice.soundingAfter ((float) ((int) (step + 1) * scaleStep));
+    };
+
     for (const auto& voice : activeVoices)
     {
         if (voice->fadeIn == 0)
-        {
             ++steady;
-            continue;
-        }
-
-        for (size_t step = 0; step < soundingAtStepEnds.size(); ++step)
-        {
-            const auto offset = (float) ((int) (step + 1) * scaleStep);
-            const float fading = juce::jmax (0.0f, (float) voice->fadeIn - offset * voice->currentRatio);
-            soundingAtStepEnds[step] += juce::square (1.0f - fading / (float) DRPlayhead::fadeLength);
-        }
+        else
+            addAtStepEnds (*voice);
     }
 
     for (const auto& voice : releasingVoices)
-    {
-        for (size_t step = 0; step < soundingAtStepEnds.size(); ++step)
-        {
-            const auto offset = (float) ((int) (step + 1) * scaleStep);
-            const float played = (float) voice->position + offset * voice->currentRatio;
-            soundingAtStepEnds[step] += juce::square (juce::jmax (0.0f, 1.0f - played / (float) DRPlayhead::tailLength));
-        }
-    }
+        addAtStepEnds (*voice);
 
     for (auto& count : soundingAtStepEnds)
         count += (float) steady;

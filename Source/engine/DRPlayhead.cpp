@@ -1,5 +1,6 @@
 #include "engine/DRPlayhead.h"
 
+#include "engine/DRMulAdd.h"
 #include "engine/DRSimdDispatch.h"
 #include "engine/DRWindow.h"
 
@@ -43,8 +44,8 @@ void DRPlayhead::prepare (double sampleRate)
     randomPitch = false;
     regroupPending = false;
 
-    if (tailBuffer.getNumChannels() != 2 || tailBuffer.getNumSamples() != tailLength)
-        tailBuffer.setSize (2, tailLength);
+    if (tailBuffer.getNumChannels() != 2 || tailBuffer.getNumSamples() != longestTail)
+        tailBuffer.setSize (2, longestTail);
 
     panner.prepare (sampleRate);
 
@@ -53,6 +54,39 @@ void DRPlayhead::prepare (double sampleRate)
 
     gate.reset (fadeLength);
     gate.setCurrentAndTargetValue (1.0f);
+}
+
+void DRPlayhead::takeRatio (float ratio)
+{
+    currentRatio = targetRatio = ratio;
+    gate.reset (fadeLength * fadeScaleFor (ratio));
+}
+
+void DRPlayhead::startFadeIn()
+{
+    fadeInLength = fadeLength * fadeScaleFor (currentRatio);
+    fadeIn = fadeInLength;
+}
+
+void DRPlayhead::release()
+{
+    regroupPending = false;
+    tailSamples = tailLength * fadeScaleFor (currentRatio);
+    render (juce::AudioSourceChannelInfo (&tailBuffer, 0, tailSamples));
+    position = 0;
+    releasing = true;
+}
+
+float DRPlayhead::soundingAfter (float outputSamples) const
+{
+    // A group at ratio r moves its voices r samples per output sample.
+    const float travelled = outputSamples * currentRatio;
+
+    if (releasing)
+        return juce::square (juce::jmax (0.0f, 1.0f - ((float) position + travelled) / (float) tailSamples));
+
+    const float fading = juce::jmax (0.0f, (float) fadeIn - travelled);
+    return juce::square (1.0f - fading / (float) fadeInLength);
 }
 
 // What the voice does with the samples it renders. Both sinks get the stretches of a pass in
@@ -65,7 +99,6 @@ namespace
 constexpr int pieceLength = 256;
 
 // The fades' step; exact, since their length is a power of two.
-constexpr float perFadeSample = 1.0f / (float) DRPlayhead::fadeLength;
 static_assert ((DRPlayhead::fadeLength & (DRPlayhead::fadeLength - 1)) == 0);
 
 template <typename Body>
@@ -93,19 +126,6 @@ inline float fromMagnitudeBits (std::int32_t bits)
     float x;
     std::memcpy (&x, &bits, sizeof x);
     return x;
-}
-
-// a * b + c, fused into one rounding where the loop is compiled for processors that have the
-// instruction. The file is compiled without the compiler's own fusing, which it did in some
-// copies of a loop and not in others, so that a sum depends only on which copy of the voice
-// code runs, never on the length of the block.
-template <bool fused>
-DRISSEL_VOICE_INLINE float mulAdd (float a, float b, float c)
-{
-    if constexpr (fused)
-        return std::fma (a, b, c);
-    else
-        return a * b + c;
 }
 
 // Gain of a run: the same for every sample (the rectangle window), or one per sample.
@@ -228,12 +248,13 @@ struct MixingSink
 // distance times the reciprocal of the loop's length, worked out once per run: a division per
 // sample would cost more than the rest of the window. Each window also has a plain-arithmetic
 // form (inVector) for loops the compiler vectorises, valid from vectorFrom samples into the pass.
+// Both come in the rounding of the copy of the voice code that runs them (fused or not).
 struct Rectangle
 {
     static constexpr int vectorFrom = 0;
     explicit Rectangle (int) {}
-    float operator() (int fromStart) const { return fromStart > 0 ? 1.0f : 0.0f; }
-    float inVector (int fromStart) const { return (*this) (fromStart); }
+    template <bool fused> float at (int fromStart) const { return fromStart > 0 ? 1.0f : 0.0f; }
+    template <bool fused> float inVector (int fromStart) const { return at<fused> (fromStart); }
 };
 
 struct LinearAttack
@@ -241,8 +262,8 @@ struct LinearAttack
     static constexpr int vectorFrom = 0;
     float perSample;
     explicit LinearAttack (int loopLength) : perSample (1.0f / (float) loopLength) {}
-    float operator() (int fromStart) const { return (float) fromStart * perSample; }
-    float inVector (int fromStart) const { return (*this) (fromStart); }
+    template <bool fused> float at (int fromStart) const { return (float) fromStart * perSample; }
+    template <bool fused> float inVector (int fromStart) const { return at<fused> (fromStart); }
 };
 
 // The tabulated shapes in their closed forms, read at the table's own scale.
@@ -251,8 +272,11 @@ struct SmoothedTriangle
     static constexpr int vectorFrom = 0;
     float perSample;
     explicit SmoothedTriangle (int loopLength) : perSample ((float) (DRWindow::tableScale / (double) loopLength)) {}
-    float operator() (int fromStart) const { return DRWindow::smoothedTriangleAt ((float) fromStart * perSample); }
-    float inVector (int fromStart) const { return (*this) (fromStart); }
+    template <bool fused> float at (int fromStart) const
+    {
+        return DRWindow::smoothedTriangleAt<fused> ((float) fromStart * perSample);
+    }
+    template <bool fused> float inVector (int fromStart) const { return at<fused> (fromStart); }
 };
 
 struct NoAttackExpDecay
@@ -267,37 +291,40 @@ struct NoAttackExpDecay
     {
     }
 
-    float operator() (int fromStart) const
+    template <bool fused> float at (int fromStart) const
     {
         const float t = (float) fromStart * perSample;
-        return t < DRWindow::expDecayClosedFrom ? DRWindow::tableAt (table, t) : DRWindow::noAttackExpDecayAt (t);
+        return t < DRWindow::expDecayClosedFrom ? DRWindow::tableAt (table, t) : DRWindow::noAttackExpDecayAt<fused> (t);
     }
 
-    float inVector (int fromStart) const { return DRWindow::noAttackExpDecayAt ((float) fromStart * perSample); }
+    template <bool fused> float inVector (int fromStart) const
+    {
+        return DRWindow::noAttackExpDecayAt<fused> ((float) fromStart * perSample);
+    }
 };
 
 // The window times the gate's level at each sample of a run, for windows whose plain-arithmetic
 // form holds over the whole run: the same values as a piece's gains, to the bit.
-template <typename Window>
+template <bool fused, typename Window>
 struct WindowedGain
 {
     const Window& window;
     int fromStart;
     int step;
     float level;
-    float operator[] (int j) const { return window.inVector (fromStart + step * j) * level; }
+    float operator[] (int j) const { return window.template inVector<fused> (fromStart + step * j) * level; }
 };
 
 // Works out window values for a piece of a run, in a vectorised loop where the window allows.
-template <typename Window, typename Body>
+template <bool fused, typename Window, typename Body>
 DRISSEL_VOICE_INLINE void forEachWindowed (const Window& window, int count, int fromStart, int direction, Body&& body)
 {
     const int lowest = direction > 0 ? fromStart : fromStart - count + 1;
 
     if (lowest >= window.vectorFrom)
-        forEachRead (count, fromStart, direction, [&] (int j, int from) { body (j, from, window.inVector (from)); });
+        forEachRead (count, fromStart, direction, [&] (int j, int from) { body (j, from, window.template inVector<fused> (from)); });
     else
-        forEachRead (count, fromStart, direction, [&] (int j, int from) { body (j, from, window (from)); });
+        forEachRead (count, fromStart, direction, [&] (int j, int from) { body (j, from, window.template at<fused> (from)); });
 }
 } // namespace
 
@@ -385,6 +412,7 @@ DRISSEL_VOICE_INLINE void renderRunOf (DRPlayhead& voice, Sink& sink, int base, 
                                        int index, int count, bool silentLastSample, const Window& window)
 {
     constexpr int fadeLength = DRPlayhead::fadeLength;
+    constexpr float perFadeSample = 1.0f / (float) fadeLength;
     const int loopStart = voice.loopStart;
     const int loopLength = voice.loopLength;
     const int direction = voice.direction;
@@ -392,6 +420,7 @@ DRISSEL_VOICE_INLINE void renderRunOf (DRPlayhead& voice, Sink& sink, int base, 
     int& fadeIn = voice.fadeIn;
     auto& gate = voice.gate;
 
+    const float perFadeInSample = 1.0f / (float) voice.fadeInLength;
     const int loopEnd = loopStart + loopLength;
     const int steadyFrom = loopStart + fadeLength;
     const int steadyTo = loopEnd - fadeLength;
@@ -428,7 +457,7 @@ DRISSEL_VOICE_INLINE void renderRunOf (DRPlayhead& voice, Sink& sink, int base, 
                 {
                     // The window is worked out inside the mixing loop: one pass over the run.
                     sink.template run<fused> (base + k, inLeft, inRight, index, direction, length,
-                                              WindowedGain<Window> { window, fromStart, direction, level });
+                                              WindowedGain<fused, Window> { window, fromStart, direction, level });
                 }
                 else
                 {
@@ -438,7 +467,7 @@ DRISSEL_VOICE_INLINE void renderRunOf (DRPlayhead& voice, Sink& sink, int base, 
                     {
                         const int piece = juce::jmin (pieceLength, length - done);
 
-                        forEachWindowed (window, piece, fromStart + direction * done, direction,
+                        forEachWindowed<fused> (window, piece, fromStart + direction * done, direction,
                                          [&] (int j, int, float w) { gains[j] = w * level; });
 
                         sink.template run<fused> (base + k + done, inLeft, inRight, index + direction * done, direction, piece, gains);
@@ -466,19 +495,19 @@ DRISSEL_VOICE_INLINE void renderRunOf (DRPlayhead& voice, Sink& sink, int base, 
                 const int piece = juce::jmin (pieceLength, length - done);
                 const int fadeInAtPiece = fadeIn - done;
 
-                forEachWindowed (window, piece, position + direction * done - loopStart, direction,
+                forEachWindowed<fused> (window, piece, position + direction * done - loopStart, direction,
                                  [&] (int j, int fromStart, float w)
                 {
                     const int toEnd = loopLength - fromStart;
                     const int fadeInLeft = fadeInAtPiece - j;
                     // Limits in place of conditions, and a power-of-two scale in place of a
                     // division: the same values to the bit, in a loop that vectorises.
-                    const int intoStartFade = fromStart < DRPlayhead::fadeLength ? fromStart : DRPlayhead::fadeLength;
-                    const int intoEndFade = toEnd < DRPlayhead::fadeLength ? toEnd : DRPlayhead::fadeLength;
+                    const int intoStartFade = fromStart < fadeLength ? fromStart : fadeLength;
+                    const int intoEndFade = toEnd < fadeLength ? toEnd : fadeLength;
                     const int grainFadeLeft = fadeInLeft > 0 ? fadeInLeft : 0;
                     const float startFade = (float) intoStartFade * perFadeSample;
                     const float endFade = (float) intoEndFade * perFadeSample;
-                    const float grainFade = 1.0f - (float) grainFadeLeft * perFadeSample;
+                    const float grainFade = 1.0f - (float) grainFadeLeft * perFadeInSample;
                     gains[j] = w * startFade * endFade * grainFade * level;
                 });
 
@@ -492,19 +521,19 @@ DRISSEL_VOICE_INLINE void renderRunOf (DRPlayhead& voice, Sink& sink, int base, 
 
         const int fromStart = position - loopStart;
         const int toEnd = loopEnd - position;
-        float w = window (fromStart);
+        float w = window.template at<fused> (fromStart);
 
         // Short linear fades at both ends of every pass, so that the jump from the loop's end
         // back to its start never clicks, whatever the window.
         if (fromStart < fadeLength)
-            w *= (float) fromStart / (float) fadeLength;
+            w *= (float) fromStart * perFadeSample;
         if (toEnd < fadeLength)
-            w *= (float) toEnd / (float) fadeLength;
+            w *= (float) toEnd * perFadeSample;
 
         // A grain started in the middle of its loop would otherwise begin at full level.
         if (fadeIn > 0)
         {
-            w *= 1.0f - (float) fadeIn / (float) fadeLength;
+            w *= 1.0f - (float) fadeIn * perFadeInSample;
             --fadeIn;
         }
 
@@ -628,7 +657,7 @@ void DRPlayhead::renderInto (Sink& sink, int numSamples)
 template <typename Sink>
 void DRPlayhead::renderTailInto (Sink& sink, int numSamples)
 {
-    const int length = tailBuffer.getNumSamples();
+    const int length = tailSamples;
     const float* tailLeft = tailBuffer.getReadPointer (0);
     const float* tailRight = tailBuffer.getReadPointer (1);
 

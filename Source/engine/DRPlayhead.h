@@ -14,6 +14,11 @@ class DRPlayhead : public juce::MemoryAudioSource,
 public:
     static constexpr int tailLength = 512;
     static constexpr int fadeLength = 512;
+    // A grain pitched up passes the capture faster, so its start fade and its tail take more
+    // of the capture: twice or four times fadeLength, whatever lasts at least fadeLength output
+    // samples. Always a power of two, so every step of a fade is exact.
+    static int fadeScaleFor (float ratio) { return ratio > 2.0f ? 4 : (ratio > 1.0f ? 2 : 1); }
+    static constexpr int longestTail = tailLength * 4;
 
     explicit DRPlayhead (DRCaptureBuffer& capture);
 
@@ -31,6 +36,19 @@ public:
 
     // Whether the capture's writer will come near what this voice reads during the next block.
     bool nearsWriteHead (int numSamples) const;
+
+    // Plays at the ratio from now on (its group's), with its gate's fades as long as suits it.
+    // Taken where the voice is silent: at its start, or waiting at a pass's end.
+    void takeRatio (float ratio);
+    // A grain starting in the middle of its loop fades in, over a length that suits its ratio.
+    void startFadeIn();
+    // Renders the tail the voice plays out once released, and starts playing it.
+    void release();
+    bool tailHasPlayedOut() const { return releasing && position == tailSamples; }
+
+    // How much the voice sounds after its group has rendered the given number of output samples
+    // more: the square of its fade-in or tail gain then, 1 once past its fade-in.
+    float soundingAfter (float outputSamples) const;
 
 private:
     template <bool replacing>
@@ -59,7 +77,9 @@ public:
     int loopStart = 0;
     int loopLength = 0;
     int position = 0;
-    int fadeIn = 0;
+    int fadeIn = 0;          // samples of the start fade still to come
+    int fadeInLength = fadeLength;
+    int tailSamples = tailLength;
     float peakLevel = 0.0f;
     DRVoicePanner panner;
     juce::SmoothedValue<float> pan;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/DRMulAdd.h"
+
 #include <cmath>
 
 // The four grain windows, by "Shape" index: 0 rectangle, 1 no attack with exponential decay,
@@ -42,6 +44,10 @@ inline float fromTable (const float* table, float x)
 // values; the closed form is for t from there on.
 constexpr float expDecayClosedFrom = 256.0f;
 
+// Both closed forms come in two roundings: each multiply and add rounded on its own, or fused
+// into one rounding where the caller runs on a processor with the instruction (fused), which
+// halves the arithmetic of a loop that evaluates them per sample. The two differ by a few 1e-8.
+template <bool fused = false>
 inline float noAttackExpDecayAt (float t)
 {
     // 1 - log2 (1 + v) with log (1 + v) = 2 atanh (z), z = v / (2 + v) <= 1/3: seven odd terms
@@ -49,21 +55,24 @@ inline float noAttackExpDecayAt (float t)
     const float v = std::sqrt (t * (1.0f / (float) tableSteps));
     const float z = v / (2.0f + v);
     const float z2 = z * z;
-    const float series = z * (1.0f + z2 * (1.0f / 3.0f + z2 * (1.0f / 5.0f + z2 * (1.0f / 7.0f + z2 * (1.0f / 9.0f
-                                  + z2 * (1.0f / 11.0f + z2 * (1.0f / 13.0f)))))));
-    return 1.0f - 2.8853900817779268f * series;
+    const auto step = [z2] (float term, float rest) { return mulAdd<fused> (z2, rest, term); };
+    const float series = step (1.0f, step (1.0f / 3.0f, step (1.0f / 5.0f, step (1.0f / 7.0f, step (1.0f / 9.0f,
+                             step (1.0f / 11.0f, 1.0f / 13.0f))))));
+    return mulAdd<fused> (-2.8853900817779268f, z * series, 1.0f);
 }
 
 // The smoothed triangle over the whole range: even in the table's first interval, a straight
 // line from 0 to about 2.7e-6, the curve stays within 4e-7 of it.
+template <bool fused = false>
 inline float smoothedTriangleAt (float t)
 {
     // sin (pi x)^1.5 = c sqrt (c), c = cos (pi u), u = x - 1/2, |u| <= 1/2: seven terms of
     // cos's series in u^2 leave less than 1e-8.
-    const float u = t * (1.0f / (float) tableSteps) - 0.5f;
+    const float u = mulAdd<fused> (t, 1.0f / (float) tableSteps, -0.5f);
     const float s = u * u;
-    const float c = 1.0f + s * (-4.934802200544679f + s * (4.058712126416768f + s * (-1.3352627688545893f
-                  + s * (0.23533063035889312f + s * (-0.02580689139001405f + s * 0.001929574309403922f)))));
+    const auto step = [s] (float term, float rest) { return mulAdd<fused> (s, rest, term); };
+    const float c = step (1.0f, step (-4.934802200544679f, step (4.058712126416768f, step (-1.3352627688545893f,
+                        step (0.23533063035889312f, step (-0.02580689139001405f, 0.001929574309403922f))))));
     // At the very ends c rounds to within 1e-7 of 0, either side: its magnitude keeps the root real.
     const float magnitude = std::abs (c);
     return magnitude * std::sqrt (magnitude);

@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 #include "engine/DRPitchTables.h"
 
+#include <algorithm>
 #include <set>
 
 namespace
@@ -69,8 +70,17 @@ TEST_F (GrainScheduler, LoweringGrainCountReleasesRandomGrainsAndKeepsTheRest)
     for (auto& v : engine.activeVoices)
         startsBefore[v.get()] = v->loopStart;
 
+    // Eight per pass, so that the released grains' tails do not all end together.
+    constexpr size_t releasesPerPass = 8;
     engine.grainCount = 10;
-    processSineBlocks (1);
+    size_t releasedLastPass = 0;
+    for (size_t playing = before.size(); playing > 10u;)
+    {
+        processSineBlocks (1);
+        ASSERT_EQ (engine.activeVoices.size(), std::max<size_t> (10u, playing - releasesPerPass));
+        releasedLastPass = playing - engine.activeVoices.size();
+        playing = engine.activeVoices.size();
+    }
 
     ASSERT_EQ (engine.activeVoices.size(), 10u);
     expectVoicesAccountedFor();
@@ -79,7 +89,8 @@ TEST_F (GrainScheduler, LoweringGrainCountReleasesRandomGrainsAndKeepsTheRest)
         ASSERT_TRUE (before.count (v.get()));
         EXPECT_EQ (v->loopStart, startsBefore[v.get()]);
     }
-    EXPECT_GE (engine.releasingVoices.size(), 54u);
+    // Those of the passes before have played their tails out already.
+    EXPECT_EQ (engine.releasingVoices.size(), releasedLastPass);
     for (auto& v : engine.releasingVoices)
         EXPECT_TRUE (v->releasing);
 
@@ -229,7 +240,7 @@ TEST_F (GrainScheduler, GrainCountZeroSilencesTheGrains)
     prepare();
     processSineBlocks (4);
     engine.grainCount = 0;
-    processSineBlocks (4);
+    processSineBlocks (12);
     EXPECT_TRUE (engine.activeVoices.empty());
     EXPECT_TRUE (engine.releasingVoices.empty());
     EXPECT_TRUE (engine.resamplerManager.activeMixers.empty());

@@ -120,7 +120,7 @@ TEST_F (OutputChain, GrainLevelsFollowThePlayingGrains)
     EXPECT_GT (sounding, 32);
 
     engine.grainCount = 5;
-    processSineBlocks (1);
+    processSineBlocks (8);
     EXPECT_EQ (engine.numGrainLevels.load(), 5);
 }
 

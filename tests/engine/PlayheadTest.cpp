@@ -239,6 +239,46 @@ TEST_F (GrainVoice, TailFadesOutOverItsLengthWhateverTheBlockSize)
     }
 }
 
+// A grain pitched up reads the capture faster: its start fade and its tail take more of the
+// capture, so that in output samples (a group at ratio r takes r of the voice's samples for
+// each) they last at least as long as at the input's pitch.
+TEST_F (GrainVoice, FadesOfAGrainPitchedUpLastAsLongInOutputSamples)
+{
+    struct FadeCase
+    {
+        float ratio;
+        int voiceSamples;
+    };
+
+    const FadeCase cases[] = { { 0.25f, 512 }, { 1.0f, 512 }, { 1.06f, 1024 }, { 2.0f, 1024 }, { 2.5f, 2048 }, { 4.0f, 2048 } };
+    fillCapture (1.0f, 1.0f);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.ratio);
+        EXPECT_GE ((float) c.voiceSamples / c.ratio, (float) DRPlayhead::fadeLength);
+
+        voice.prepare (sampleRate);
+        voice.releasing = false;
+        startLoop (loopStart, 20000, loopStart + 5000);
+        voice.currentRatio = voice.targetRatio = c.ratio;
+        voice.startFadeIn();
+        ASSERT_EQ (voice.fadeIn, c.voiceSamples);
+
+        const auto in = render (c.voiceSamples + 64);
+        for (int k = 0; k < c.voiceSamples + 64; ++k)
+            ASSERT_FLOAT_EQ (in.getSample (0, k), juce::jmin (1.0f, (float) k / (float) c.voiceSamples)) << "sample " << k;
+        EXPECT_FLOAT_EQ (voice.soundingAfter (0.0f), 1.0f);
+
+        voice.release();
+        EXPECT_NEAR (voice.soundingAfter ((float) c.voiceSamples / c.ratio * 0.5f), 0.25f, 1.0e-4f) << "half way through the tail";
+        const auto out = play (c.voiceSamples + 64, 100);
+        for (int k = 0; k < c.voiceSamples + 64; ++k)
+            ASSERT_FLOAT_EQ (out.getSample (0, k), juce::jmax (0.0f, 1.0f - (float) k / (float) c.voiceSamples)) << "sample " << k;
+        EXPECT_TRUE (voice.tailHasPlayedOut());
+    }
+}
+
 TEST_F (GrainVoice, ATailCutShortByAPendingRatioPlaysAndDoesNotRegroup)
 {
     fillCapture (1.0f, 1.0f);
@@ -247,10 +287,7 @@ TEST_F (GrainVoice, ATailCutShortByAPendingRatioPlaysAndDoesNotRegroup)
     voice.targetRatio = 2.0f;
 
     // What the scheduler does when it retires the voice.
-    voice.regroupPending = false;
-    voice.render ({ &voice.tailBuffer, 0, voice.tailBuffer.getNumSamples() });
-    voice.position = 0;
-    voice.releasing = true;
+    voice.release();
 
     const auto out = play (512, 512);
 
@@ -362,9 +399,7 @@ TEST_F (GrainVoice, PlaysTheSameSamplesWhateverTheBlocksItIsAskedFor)
                 voice.gate.setTargetValue (1.0f);
             if (start == 12288)
             {
-                voice.render ({ &voice.tailBuffer, 0, DRPlayhead::tailLength });
-                voice.position = 0;
-                voice.releasing = true;
+                voice.release();
             }
             const int count = juce::jmin (blockSize, 4096 - start % 4096, out.getNumSamples() - start);
             voice.addNextAudioBlock ({ &out, start, count });

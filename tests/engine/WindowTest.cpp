@@ -92,8 +92,11 @@ TEST (Window, ClosedFormsMatchTheTablesOverTheWholeRange)
         float from;
     };
 
-    for (const auto& form : { ClosedForm { 1, DRWindow::noAttackExpDecayAt, DRWindow::expDecayClosedFrom },
-                              ClosedForm { 2, DRWindow::smoothedTriangleAt, 0.0f } })
+    // In both roundings: each operation on its own, and fused as the AVX2 voices run them.
+    for (const auto& form : { ClosedForm { 1, DRWindow::noAttackExpDecayAt<false>, DRWindow::expDecayClosedFrom },
+                              ClosedForm { 1, DRWindow::noAttackExpDecayAt<true>, DRWindow::expDecayClosedFrom },
+                              ClosedForm { 2, DRWindow::smoothedTriangleAt<false>, 0.0f },
+                              ClosedForm { 2, DRWindow::smoothedTriangleAt<true>, 0.0f } })
     {
         SCOPED_TRACE (form.shape);
         const float* table = DRWindow::table (form.shape);

@@ -16,9 +16,9 @@ constexpr double phraseSeconds = 8.0, tailSeconds = 2.0;
 constexpr float defaultMix = 0.2f;
 constexpr double largestLevelStep = 3.0; // LU against "Default"
 constexpr float clickLimitDecibels = -60.0f;
-// How far above a preset's own worst peak a switch to or from it may go: random grains heard
-// for one second against four.
-constexpr float ownClickMargin = 3.0f;
+// How far above the sound around it a switch may reach: random grains heard for a tenth of a
+// second against almost two seconds.
+constexpr float aroundMargin = 3.0f;
 
 std::string presetTestName (const ::testing::TestParamInfo<int>& info)
 {
@@ -76,67 +76,62 @@ std::pair<float, float> sine (juce::int64 frame)
     return { value, value };
 }
 
-// The worst 1 ms peak above 9 kHz of the sine through each preset on its own, at one block
-// length, over four seconds after it has settled.
-std::vector<float> ownClicks (int block)
-{
-    std::vector<float> worst;
-    for (int preset = 0; preset < numPresets; ++preset)
-    {
-        sound::Rig rig (block);
-        rig.choose (preset);
-        rig.run (1.5, sine);
-        sound::ClickMeter meter (rig.rate, clickLimitDecibels);
-        rig.run (4.0, sine, [&meter] (const auto&, const auto& output) { meter.measure (output); });
-        worst.push_back (meter.worstDecibels());
-    }
-    return worst;
-}
-
 struct SwitchReading
 {
     float excessDecibels = -200.0f; // the worst click after a switch above what it may reach
     float worstDecibels = -200.0f;
+    float aroundDecibels = -200.0f;
     int from = 0, to = 0;
+    float loudestDecibels = -200.0f; // the worst click after any switch
 };
 
-// Chooses each program of the sequence in turn while the sine plays, listening for a second
-// after every choice. A switch may not click above -60 dBFS; where one of the two presets has
-// grains whose own edges reach higher (grains pitched up pass their edge fades in fewer
-// samples), it may not go more than a little above that preset's own worst.
+// A switch's own sound: the first tenth of a second after it, when the new values arrive and
+// their glides run; around it, the second before (the old preset) and the rest of the second
+// after (the new one playing what the old one left in the capture).
+constexpr double switchSeconds = 0.1, settledSeconds = 0.9;
+
+// Chooses each program of the sequence in turn while the sine plays, one meter listening all
+// along. A switch may not click above -60 dBFS, nor above the sound around it: presets that
+// pitch up, with feedback, lift the sine step by step above 9 kHz on their own (an octave up
+// four times over is 7 kHz), and a preset that pitches up what the previous one fed back
+// lifts it further. That is their sound and lasts; a click is heard at the switch alone.
 SwitchReading listenWhileSwitching (int block, const std::vector<int>& sequence)
 {
-    const auto own = ownClicks (block);
     sound::Rig rig (block);
+    sound::ClickMeter meter (rig.rate, clickLimitDecibels);
+    const auto listen = [&meter] (const auto&, const auto& output) { meter.measure (output); };
+
     rig.choose (sequence.front());
-    rig.run (1.5, sine);
+    rig.run (1.5, sine, listen);
+    float before = meter.takeWorstDecibels();
 
     SwitchReading reading;
     for (size_t i = 1; i < sequence.size(); ++i)
     {
-        const int from = sequence[i - 1], to = sequence[i];
-        sound::ClickMeter meter (rig.rate, clickLimitDecibels);
-        rig.choose (to);
-        rig.run (1.0, sine, [&meter] (const auto&, const auto& output) { meter.measure (output); });
+        rig.choose (sequence[i]);
+        rig.run (switchSeconds, sine, listen);
+        const float atSwitch = meter.takeWorstDecibels();
+        rig.run (settledSeconds, sine, listen);
+        const float after = meter.takeWorstDecibels();
 
-        const float ownWorst = juce::jmax (own[(size_t) from], own[(size_t) to]);
-        const float allowed = ownWorst > clickLimitDecibels ? ownWorst + ownClickMargin : clickLimitDecibels;
-        if (meter.worstDecibels() - allowed > reading.excessDecibels)
-            reading = { meter.worstDecibels() - allowed, meter.worstDecibels(), from, to };
+        const float around = juce::jmax (before, after);
+        const float allowed = juce::jmax (clickLimitDecibels, around + aroundMargin);
+        if (atSwitch - allowed > reading.excessDecibels)
+            reading = { atSwitch - allowed, atSwitch, around, sequence[i - 1], sequence[i], reading.loudestDecibels };
+        reading.loudestDecibels = juce::jmax (reading.loudestDecibels, atSwitch);
+        before = after;
     }
-
-    std::printf ("%4d-sample blocks, each preset on its own:", block);
-    for (int preset = 0; preset < numPresets; ++preset)
-        std::printf ("%s %s %.0f", preset == 0 ? "" : ",", presetBank[preset].name, (double) own[(size_t) preset]);
-    std::printf (" dBFS\n");
     return reading;
 }
 
 void expectNoClick (const SwitchReading& reading, int block)
 {
-    std::printf ("%4d-sample blocks: switching from %s to %s came nearest its limit, %.1f dBFS, %+.1f dB from it\n", block,
-                 presetBank[reading.from].name, presetBank[reading.to].name, (double) reading.worstDecibels, (double) reading.excessDecibels);
-    EXPECT_LE (reading.excessDecibels, 0.0f) << "switching from " << presetBank[reading.from].name << " to " << presetBank[reading.to].name;
+    std::printf ("%4d-sample blocks: switching from %s to %s came nearest its limit, %.1f dBFS against %.1f dBFS "
+                 "around it, %+.1f dB from the limit\n",
+                 block, presetBank[reading.from].name, presetBank[reading.to].name, (double) reading.worstDecibels,
+                 (double) reading.aroundDecibels, (double) reading.excessDecibels);
+    EXPECT_LE (reading.excessDecibels, 0.0f) << "switching from " << presetBank[reading.from].name << " to "
+                                             << presetBank[reading.to].name;
 }
 } // namespace
 
@@ -144,9 +139,6 @@ namespace
 {
 // The presets whose grains play at or below the input's pitch: on the sine they are free of
 // energy above 9 kHz of their own, so a switch between them must stay below the limit itself.
-// Grains pitched up pass their 512-sample edge fades in a half or a quarter of the time and
-// reach -50 dBFS up there on their own (and above -40 dBFS with 4096-sample blocks, where unison
-// grains of 150 ms do too); what a switch adds to those is measured by the disabled test below.
 bool playsAtOrBelowTheInput (const DRPreset& preset)
 {
     const bool randomSteps = preset.pitchRand > 0.0f;
@@ -199,14 +191,18 @@ TEST (PresetSwitch, NoClickBetweenPresetsAtOrBelowTheInputsPitch)
     const auto sequence = everySwitchOnce (presets);
     ASSERT_EQ (sequence.size(), presets.size() * (presets.size() - 1) + 1);
     for (const int block : { 64, 512 })
-        expectNoClick (listenWhileSwitching (block, sequence), block);
+    {
+        const auto reading = listenWhileSwitching (block, sequence);
+        expectNoClick (reading, block);
+        EXPECT_LE (reading.loudestDecibels, clickLimitDecibels) << block << "-sample blocks";
+    }
 }
 
-// Every preset after every other, and stepping down the menu and back at other block lengths,
-// against the presets' own peaks. Disabled: grains pitched up, and grains of 150 ms in
-// 4096-sample blocks, reach above -60 dBFS on their own, and a preset that pitches up again
-// what the one before fed back into the capture goes up to 10 dB above both (-50 dBFS from
-// Major Bloom to Glitch).
+// Every preset after every other, and stepping down the menu and back at other block lengths.
+// Disabled: a preset that pitches up with feedback leaves the capture bright, and in the tenth
+// of a second after the switch the next preset's grains start, stop and change shape over that
+// brightness, up to 6 dB above the sound around the switch (Major Bloom to Swells: -51.6 dBFS in
+// 512-sample blocks against -60.7 dBFS around it).
 TEST (PresetSwitch, DISABLED_NoClickFromAnyPresetToAnyOther)
 {
     std::vector<int> all;

@@ -74,6 +74,13 @@ ClickMeter::ClickMeter (double sampleRate, float thresholdDecibels)
     }
 }
 
+float ClickMeter::takeWorstDecibels()
+{
+    const float reading = worstDecibels();
+    worst = 0.0f;
+    return reading;
+}
+
 void ClickMeter::measure (const juce::AudioBuffer<float>& output)
 {
     for (int i = 0; i < output.getNumSamples(); ++i)

@@ -52,6 +52,9 @@ public:
     void measure (const juce::AudioBuffer<float>& output);
 
     float worstDecibels() const { return decibels (worst); }
+    // The worst so far, after which the reading starts again: for one meter that listens on
+    // across the parts of a run, its filters never starting over.
+    float takeWorstDecibels();
     double clicksPerSecond() const { return measuredSamples > 0 ? clicks * rate / (double) measuredSamples : 0.0; }
 
 private:
