@@ -14,6 +14,9 @@ struct BenchSettings
     // Time after the scenario's parameters are set, so grains start, regroup and all play.
     double warmUpSeconds = 3.0;
     double measuredSeconds = 20.0;
+    // The grains' random seed: the same grains every run, so that instruction counts from two
+    // builds compare (the random pitches decide which groups play, and a few percent of the cost).
+    int grainSeed = 1;
 };
 
 struct BenchResult

@@ -24,12 +24,13 @@ namespace
 {
 const toolargs::Program program {
     "drissel-bench",
-    "usage: drissel-bench [--scenario NAME] [--seconds N] [--block N] [--peer FILE.csd | --no-peer] [--no-memory] [--list]\n"
+    "usage: drissel-bench [--scenario NAME] [--seconds N] [--block N] [--seed N] [--peer FILE.csd | --no-peer] [--no-memory] [--list]\n"
     "Plays the processor through each scenario at 48 kHz in 512-sample blocks (or --block) and prints its share of\n"
     "one core and its block times. Prints figures, asserts nothing.\n"
     "  --scenario NAME  run only the scenario with this name (for profiling)\n"
     "  --seconds N      measured audio per scenario, in seconds, above 0 up to 3600 (default 20)\n"
     "  --block N        the host's block length in samples, 1 to 8192 (default 512)\n"
+    "  --seed N         the grains' random seed, 1 to 1000000 (default 1): the same grains every run\n"
     "  --peer FILE.csd  the Csound peer to compare with (default: benchmarks/peer-grain3.csd)\n"
     "  --no-peer        do not run the peer\n"
     "  --no-memory      do not measure the resident memory of one instance\n"
@@ -133,6 +134,8 @@ Choices readArguments (toolargs::ArgumentList& arguments)
             choices.settings.measuredSeconds = arguments.numberOf (argument, 0.001, 3600.0);
         else if (argument == "--block")
             choices.settings.blockSize = (int) arguments.numberOf (argument, 1.0, 8192.0);
+        else if (argument == "--seed")
+            choices.settings.grainSeed = (int) arguments.numberOf (argument, 1.0, 1000000.0);
         else if (argument == "--peer")
         {
             choices.peerCsd = arguments.valueOf (argument);

@@ -1,6 +1,8 @@
 #include "engine/DRReverb.h"
+#include "engine/DRSimdDispatch.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if JUCE_USE_SSE_INTRINSICS
  #include <xmmintrin.h>
@@ -154,6 +156,92 @@ void DRReverb::runCombs (int channel, const float* input, const float* damp, con
     }
 }
 
+#if JUCE_USE_SSE_INTRINSICS
+namespace
+{
+using CombMemory = std::array<std::array<float, 8>, 2>;
+constexpr int maxPieceOfLanes = 256;
+
+// The combs' recursion over the lanes of a piece, a vector of `width` lanes a step, in GCC's
+// vector extension: each operation one instruction of the widest registers the caller is
+// compiled for. Their feedback chains are what bounds the speed: the steps of the vectors
+// overlap. Multiplies and adds stay apart, as in the framework's reverb, so every lane's result
+// is the same whatever the width.
+typedef float FourLanes __attribute__ ((vector_size (16), __may_alias__));
+typedef float EightLanes __attribute__ ((vector_size (32), __may_alias__));
+
+template <typename Vector>
+inline __attribute__ ((always_inline)) void runCombLanesOf (float* lanes, CombMemory& memory, const float* input,
+                                                             const float* damp, const float* feedbackLevel, int count)
+{
+    constexpr int width = (int) (sizeof (Vector) / sizeof (float));
+    constexpr int vectors = 16 / width;
+    // Where a vector's lanes lie: a side's eight combs for every sample, [side][sample][comb].
+    const auto laneOf = [] (int v) { return 8 * ((v * width) / 8) * maxPieceOfLanes + (v * width) % 8; };
+    const auto memoryOf = [&memory] (int v) { return memory[(size_t) ((v * width) / 8)].data() + (v * width) % 8; };
+
+    Vector last[vectors];
+    for (int v = 0; v < vectors; ++v)
+        std::memcpy (&last[v], memoryOf (v), sizeof (Vector));
+
+    // x - 0 is x in every lane, the sign of a zero included.
+    const Vector tenth = 0.1f - Vector {};
+
+    for (int i = 0; i < count; ++i)
+    {
+        const Vector keep = damp[i] - Vector {};
+        const Vector pass = (1.0f - damp[i]) - Vector {};
+        const Vector in = input[i] - Vector {};
+        const Vector fed = feedbackLevel[i] - Vector {};
+
+        for (int v = 0; v < vectors; ++v)
+        {
+            auto* samples = reinterpret_cast<Vector*> (lanes + laneOf (v) + 8 * i);
+            const Vector delayed = *samples;
+            Vector filtered = delayed * pass + last[v] * keep;
+            filtered = (filtered + tenth) - tenth;
+            last[v] = filtered;
+
+            Vector written = in + filtered * fed;
+            written = (written + tenth) - tenth;
+            *samples = written;
+        }
+    }
+
+    for (int v = 0; v < vectors; ++v)
+        std::memcpy (memoryOf (v), &last[v], sizeof (Vector));
+}
+
+void runCombLanesSse (float* lanes, CombMemory& memory, const float* input, const float* damp, const float* feedbackLevel,
+                      int count)
+{
+    runCombLanesOf<FourLanes> (lanes, memory, input, damp, feedbackLevel, count);
+}
+
+ #if DRISSEL_HAS_AVX2_PATH
+// One side's eight combs a step: half the instructions.
+__attribute__ ((target ("avx2"))) void runCombLanesAvx2 (float* lanes, CombMemory& memory, const float* input,
+                                                        const float* damp, const float* feedbackLevel, int count)
+{
+    runCombLanesOf<EightLanes> (lanes, memory, input, damp, feedbackLevel, count);
+}
+ #endif
+
+using CombLanesFunction = void (*) (float*, CombMemory&, const float*, const float*, const float*, int);
+
+CombLanesFunction chooseCombLanes()
+{
+ #if DRISSEL_HAS_AVX2_PATH
+    if (processorHasAvx2AndFma())
+        return runCombLanesAvx2;
+ #endif
+    return runCombLanesSse;
+}
+
+const CombLanesFunction runCombLanes = chooseCombLanes();
+} // namespace
+#endif
+
 // The sixteen combs of both sides side by side, four to an SSE register: each lane computes
 // exactly what runCombs computes for its comb, so the output is the same to the bit, but the
 // four registers' feedback chains overlap instead of sixteen scalar ones taking turns. A piece of
@@ -181,7 +269,12 @@ void DRReverb::runCombsOfBothSides (const float* input, const float* damp, const
                 sum[i] += rows[side][j][i];
     }
 
-    const auto lane = [this] (int group, int i) { return combLanes.data() + 4 * (group * maxPiece + i); };
+    // A side's two groups lie side by side for each sample, so that eight lanes can take them
+    // at once: [side][sample][group of the side][comb of the group].
+    const auto lane = [this] (int group, int i)
+    {
+        return combLanes.data() + 8 * ((group / groupsPerSide) * maxPiece + i) + 4 * (group % groupsPerSide);
+    };
 
     const auto forEachGroup = [&] (auto&& body)
     {
@@ -209,32 +302,8 @@ void DRReverb::runCombsOfBothSides (const float* input, const float* damp, const
             _mm_store_ps (lane (group, i), _mm_setr_ps (four[0][i], four[1][i], four[2][i], four[3][i]));
     });
 
-    __m128 last[numGroups];
-    for (int group = 0; group < numGroups; ++group)
-        last[group] = _mm_loadu_ps (combMemory[(size_t) (group / groupsPerSide)].data() + 4 * (group % groupsPerSide));
-
-    const __m128 tenth = _mm_set1_ps (0.1f);
-
-    for (int i = 0; i < count; ++i)
-    {
-        const __m128 keep = _mm_set1_ps (damp[i]);
-        const __m128 pass = _mm_set1_ps (1.0f - damp[i]);
-        const __m128 in = _mm_set1_ps (input[i]);
-        const __m128 fed = _mm_set1_ps (feedbackLevel[i]);
-
-        for (int group = 0; group < numGroups; ++group)
-        {
-            float* samples = lane (group, i);
-            const __m128 delayed = _mm_load_ps (samples);
-            __m128 filtered = _mm_add_ps (_mm_mul_ps (delayed, pass), _mm_mul_ps (last[group], keep));
-            filtered = _mm_sub_ps (_mm_add_ps (filtered, tenth), tenth);
-            last[group] = filtered;
-
-            __m128 written = _mm_add_ps (in, _mm_mul_ps (filtered, fed));
-            written = _mm_sub_ps (_mm_add_ps (written, tenth), tenth);
-            _mm_store_ps (samples, written);
-        }
-    }
+    static_assert (maxPiece == maxPieceOfLanes && numCombs == 8);
+    runCombLanes (combLanes.data(), combMemory, input, damp, feedbackLevel, count);
 
     forEachGroup ([&] (int group, float** four)
     {
@@ -253,9 +322,6 @@ void DRReverb::runCombsOfBothSides (const float* input, const float* damp, const
             for (int k = 0; k < 4; ++k)
                 four[k][i] = lane (group, i)[k];
     });
-
-    for (int group = 0; group < numGroups; ++group)
-        _mm_storeu_ps (combMemory[(size_t) (group / groupsPerSide)].data() + 4 * (group % groupsPerSide), last[group]);
 
     for (auto& side : combs)
         for (auto& delay : side)

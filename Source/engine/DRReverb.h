@@ -45,9 +45,9 @@ private:
 
     std::vector<float> storage;
 
-    // The sixteen combs' samples of a piece, four combs to a group of four floats, sample after
-    // sample: [group][sample][comb of the group].
-    alignas (16) std::array<float, 2 * numCombs * maxPiece> combLanes {};
+    // The sixteen combs' samples of a piece, each side's eight side by side for every sample,
+    // sample after sample: [side][sample][comb].
+    alignas (32) std::array<float, 2 * numCombs * maxPiece> combLanes {};
     std::array<std::array<Delay, numCombs>, 2> combs;
     std::array<std::array<float, numCombs>, 2> combMemory {};
     std::array<std::array<Delay, numAllPasses>, 2> allPasses;
