@@ -98,7 +98,7 @@ namespace
 // Stretches are worked through in pieces of this length, whose gains fit on the stack.
 constexpr int pieceLength = 256;
 
-// The fades' step; exact, since their length is a power of two.
+// The fades' steps are exact: their lengths, fadeLength times fadeScaleFor, are powers of two.
 static_assert ((DRPlayhead::fadeLength & (DRPlayhead::fadeLength - 1)) == 0);
 
 template <typename Body>

@@ -242,10 +242,10 @@ const CombLanesFunction runCombLanes = chooseCombLanes();
 } // namespace
 #endif
 
-// The sixteen combs of both sides side by side, four to an SSE register: each lane computes
-// exactly what runCombs computes for its comb, so the output is the same to the bit, but the
-// four registers' feedback chains overlap instead of sixteen scalar ones taking turns. A piece of
-// every comb's delay is transposed into the lanes first and back afterwards.
+// The sixteen combs of both sides side by side, four or eight to a register (runCombLanes):
+// each lane computes exactly what runCombs computes for its comb, so the output is the same to
+// the bit, but the registers' feedback chains overlap instead of sixteen scalar ones taking
+// turns. A piece of every comb's delay is transposed into the lanes first and back afterwards.
 void DRReverb::runCombsOfBothSides (const float* input, const float* damp, const float* feedbackLevel, float* sumLeft,
                                     float* sumRight, int count)
 {

@@ -101,8 +101,8 @@ void DRVoiceMixer::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
     }
 
     // The first input writes the region in place of what it held, which saves clearing it
-    // first: with a group per ratio, most groups hold a voice or two, and the clear cost as
-    // much as the voice.
+    // first: with a group per ratio, most groups hold a voice or two, and clearing cost about
+    // as much as rendering the voice.
     inputs.front().source->getNextAudioBlock (info);
 
     const int numChannels = info.buffer->getNumChannels();
