@@ -2,16 +2,14 @@
 
 #include <vector>
 
-// Halves the rate of a stereo stream with a linear-phase half-band low-pass: flat to 0.45 of
-// the lower rate, at least 75 dB down from 0.55 of it, so nothing folds into the band. Every
-// other tap of a half-band filter is zero and its middle one is a half, so the stream is split
-// into its even and odd samples: a short FIR over the even ones plus the odd ones delayed.
-// Its output does not depend on how the stream is cut into blocks. No allocation after prepare.
+// Halves the rate of a stereo stream through the half-band low-pass (DRHalfBandFilter): flat to
+// 0.45 of the lower rate, at least 75 dB down from 0.55 of it, so nothing folds into the band.
+// The stream is split into its even and odd samples: the filter's taps over the even ones plus
+// the odd ones delayed to its middle. Its output does not depend on how the stream is cut into
+// blocks. No allocation after prepare.
 class DRHalfBandDecimator
 {
 public:
-    DRHalfBandDecimator();
-
     // Blocks of up to maxOutputBlock output samples (twice as many input samples).
     void prepare (int maxOutputBlock);
     void reset();
@@ -21,10 +19,8 @@ public:
     void process (const float* const* input, float* const* output, int numOutputs);
 
     // How many output samples an input takes to leave the filter's memory once it has gone in.
-    int getMemoryLength() const { return (int) evenTaps.size(); }
+    static int getMemoryLength();
 
 private:
-    std::vector<float> evenTaps; // the non-zero taps, which all fall on even input samples
-    int oddDelay = 0;            // where the middle tap falls among the odd samples
     std::vector<float> even[2], odd[2];
 };

@@ -94,9 +94,20 @@ void DRResamplerManager::prepare (double sampleRate, int blockSize)
     decimator.prepare (juce::jmax (1, blockSize));
     decimatorMemory = 0;
 
+    // A block of n output samples takes at most n / 2 + 1 samples at half the rate.
+    const int halfRateBlock = juce::jmax (1, blockSize) / 2 + 1;
+    halfRateSum.setSize (2, halfRateBlock, false, false, true);
+    halfRateScratch.setSize (2, halfRateBlock, false, false, true);
+    interpolated.setSize (2, 2 * halfRateBlock, false, false, true);
+    interpolator.prepare (halfRateBlock);
+    interpolator.reset();
+    interpolatorMemory = 0;
+    pairHalfPlayed = false;
+
     const int tailLength = DRBandLimitedResampler::maxDrainLength();
     releasedTails.prepare (tailLength);
     releasedOversampledTails.prepare (tailLength);
+    releasedHalfRateTails.prepare (tailLength);
     drainScratch.setSize (2, tailLength, false, false, true);
 }
 
@@ -119,7 +130,8 @@ bool DRResamplerManager::addVoice (DRPlayhead* voice, float ratio)
 
     // An idle group still holds the end of whatever it played last.
     group->ratio = ratio;
-    group->resampler.setRatio (ratio);
+    group->halfRate = rendersAtHalfRate (ratio);
+    group->resampler.setRatio (group->halfRate ? 2.0 * (double) ratio : (double) ratio);
     group->attach (voice);
 
     activeMixers.push_back (std::move (group));
@@ -204,7 +216,10 @@ void DRResamplerManager::releaseGroup (ResamplingMixer& group)
     const int written = group.resampler.drain (drainScratch.getWritePointer (0), drainScratch.getWritePointer (1),
                                                drainScratch.getNumSamples());
 
-    (group.resampler.getOversampling() == 1 ? releasedTails : releasedOversampledTails).add (drainScratch, written);
+    auto& tails = group.halfRate ? releasedHalfRateTails
+                : group.resampler.getOversampling() == 1 ? releasedTails
+                                                         : releasedOversampledTails;
+    tails.add (drainScratch, written);
 }
 
 void DRResamplerManager::renderPart (juce::AudioBuffer<float>& grainBuffer, int start, int numSamples)
@@ -217,6 +232,9 @@ void DRResamplerManager::renderPart (juce::AudioBuffer<float>& grainBuffer, int 
     for (auto& group : activeMixers)
     {
         auto& resampler = group->resampler;
+
+        if (group->halfRate)
+            continue;
 
         if (resampler.getOversampling() == 2)
         {
@@ -272,5 +290,74 @@ void DRResamplerManager::render (juce::AudioBuffer<float>& grainBuffer, int numS
     const int partLimit = mixBuffer.getNumSamples() / 2;
 
     for (int start = 0; start < numSamples; start += partLimit)
-        renderPart (grainBuffer, start, juce::jmin (partLimit, numSamples - start));
+    {
+        const int length = juce::jmin (partLimit, numSamples - start);
+        renderPart (grainBuffer, start, length);
+        renderHalfRate (grainBuffer, start, length);
+    }
+}
+
+void DRResamplerManager::renderHalfRate (juce::AudioBuffer<float>& grainBuffer, int start, int numSamples)
+{
+    int done = 0;
+
+    if (pairHalfPlayed && numSamples > 0)
+    {
+        if (pairRest[0] != 0.0f || pairRest[1] != 0.0f)
+            for (int channel = 0; channel < 2; ++channel)
+                grainBuffer.addSample (channel, start, pairRest[channel]);
+
+        pairHalfPlayed = false;
+        done = 1;
+    }
+
+    const int wanted = numSamples - done;
+    if (wanted <= 0)
+        return;
+
+    const int pairs = (wanted + 1) / 2;
+    pairHalfPlayed = 2 * pairs > wanted;
+    pairRest[0] = pairRest[1] = 0.0f;
+
+    halfRateSum.setNotClear();
+    halfRateSum.clear (0, pairs);
+    bool any = releasedHalfRateTails.playOnto (halfRateSum, 0, pairs);
+
+    for (auto& group : activeMixers)
+    {
+        if (! group->halfRate)
+            continue;
+
+        any = true;
+        auto& resampler = group->resampler;
+
+        if (resampler.getRatio() != 1.0)
+        {
+            resampler.process (*group, halfRateSum, 0, pairs, true);
+        }
+        else
+        {
+            // An octave down exactly: the voices' own samples, one per pair.
+            resampler.process (*group, halfRateScratch, 0, pairs);
+            for (int channel = 0; channel < 2; ++channel)
+                halfRateSum.addFrom (channel, 0, halfRateScratch, channel, 0, pairs);
+        }
+    }
+
+    // Once the last group at half the rate is gone, the interpolator still plays out what it holds.
+    if (any)
+        interpolatorMemory = DRHalfBandInterpolator::getMemoryLength();
+    else if (interpolatorMemory <= 0)
+        return;
+    else
+        interpolatorMemory -= pairs;
+
+    interpolator.process (halfRateSum.getArrayOfReadPointers(), interpolated.getArrayOfWritePointers(), pairs);
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        grainBuffer.addFrom (channel, start + done, interpolated, channel, 0, wanted);
+        if (pairHalfPlayed)
+            pairRest[channel] = interpolated.getSample (channel, wanted);
+    }
 }

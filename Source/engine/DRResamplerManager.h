@@ -2,6 +2,7 @@
 
 #include "engine/DRBandLimitedResampler.h"
 #include "engine/DRHalfBandDecimator.h"
+#include "engine/DRHalfBandInterpolator.h"
 #include "engine/DRVoiceMixer.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -37,7 +38,14 @@ public:
         DRBandLimitedResampler resampler;
         std::vector<DRPlayhead*> voices;
         float ratio = 1.0f;
+        bool halfRate = false; // renders at half the output rate, see rendersAtHalfRate
     };
+
+    // Groups an octave or more down render at half the output rate, where their resampler reads
+    // twice the ratio, and are brought up together through one half-band interpolator: their
+    // pitched-down sound fits below a quarter of the output rate, and a sharp kernel per sample
+    // of half the rate costs half as much. An octave down exactly then needs no kernel at all.
+    static bool rendersAtHalfRate (float ratio) { return ratio <= 0.5f; }
 
     DRResamplerManager();
 
@@ -74,9 +82,11 @@ private:
 
     void releaseGroup (ResamplingMixer& group);
     void renderPart (juce::AudioBuffer<float>& grainBuffer, int start, int numSamples);
+    void renderHalfRate (juce::AudioBuffer<float>& grainBuffer, int start, int numSamples);
 
     ReleasedTails releasedTails;            // at the output rate
     ReleasedTails releasedOversampledTails; // at twice the output rate, before the decimator
+    ReleasedTails releasedHalfRateTails;    // at half the output rate, before the interpolator
     juce::AudioBuffer<float> drainScratch;
     juce::HeapBlock<float> histories;
 
@@ -85,4 +95,14 @@ private:
     juce::AudioBuffer<float> directSum, oversampledSum;
     DRHalfBandDecimator decimator;
     int decimatorMemory = 0; // output samples until what went into the decimator has left it
+
+    // The groups at half the rate add up there; each of their samples makes two of the output.
+    // A block of odd length leaves the second of a pair for the next one: the pairs start at
+    // even sample counts since prepare, whatever the blocks, so the output does not depend on
+    // them, and a scheduling pass (every even number of samples) always falls between pairs.
+    juce::AudioBuffer<float> halfRateSum, halfRateScratch, interpolated;
+    DRHalfBandInterpolator interpolator;
+    int interpolatorMemory = 0; // half-rate samples until what went in has left it
+    bool pairHalfPlayed = false;
+    float pairRest[2] {};
 };

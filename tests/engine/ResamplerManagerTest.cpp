@@ -178,7 +178,9 @@ TEST_F (ResamplingGroups, TheLastGroupFreedIsTheNextOneTaken)
     manager.addVoice (voice (3), 0.5f);
     EXPECT_EQ (manager.activeMixers.back().get(), octaveUp);
     EXPECT_EQ (octaveUp->ratio, 0.5f);
-    EXPECT_DOUBLE_EQ (octaveUp->resampler.getRatio(), 0.5);
+    // An octave down plays at half the rate, where its voices' samples need no resampling.
+    EXPECT_TRUE (octaveUp->halfRate);
+    EXPECT_DOUBLE_EQ (octaveUp->resampler.getRatio(), 1.0);
 }
 
 TEST_F (ResamplingGroups, RemovingAVoiceInNoGroupChangesNothing)
@@ -379,7 +381,7 @@ protected:
                 ASSERT_NEAR (a.getSample (channel, i), b.getSample (channel, i), 1.0e-6f) << "channel " << channel << " sample " << i;
     }
 
-    const float groupRatios[4] = { 0.25f, 0.749f, 1.498f, 3.78f };
+    const float groupRatios[5] = { 0.25f, 0.5f, 0.749f, 1.498f, 3.78f };
 };
 } // namespace
 

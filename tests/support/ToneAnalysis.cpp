@@ -1,5 +1,7 @@
 #include "ToneAnalysis.h"
 
+#include "engine/DRResamplerManager.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
@@ -88,11 +90,16 @@ double decibels (double gain)
 } // namespace toneAnalysis
 
 toneAnalysis::LoneGroupResampler::LoneGroupResampler (double ratio, int maxBlockToUse)
-    : oversampled (2, 2 * maxBlockToUse), maxBlock (maxBlockToUse)
+    : oversampled (2, 2 * maxBlockToUse),
+      halfRate (2, maxBlockToUse / 2 + 1),
+      atHalfRate (DRResamplerManager::rendersAtHalfRate ((float) ratio)),
+      maxBlock (maxBlockToUse)
 {
+    // As the engine's groups do it: an octave or more down at half the rate, then doubled.
     resampler.prepare (maxBlock, 4.0);
-    resampler.setRatio (ratio);
+    resampler.setRatio (atHalfRate ? 2.0 * ratio : ratio);
     decimator.prepare (maxBlock);
+    interpolator.prepare (maxBlock / 2 + 1);
 }
 
 void toneAnalysis::LoneGroupResampler::process (juce::AudioSource& source, juce::AudioBuffer<float>& out,
@@ -102,14 +109,21 @@ void toneAnalysis::LoneGroupResampler::process (juce::AudioSource& source, juce:
     {
         const int part = juce::jmin (maxBlock, numSamples - done);
 
-        if (resampler.getOversampling() == 1)
+        float* destination[] = { out.getWritePointer (0, startSample + done), out.getWritePointer (1, startSample + done) };
+
+        if (atHalfRate)
+        {
+            jassert (part % 2 == 0); // the pairs of a lone group are not kept across blocks
+            resampler.process (source, halfRate, 0, part / 2);
+            interpolator.process (halfRate.getArrayOfReadPointers(), destination, part / 2);
+        }
+        else if (resampler.getOversampling() == 1)
         {
             resampler.process (source, out, startSample + done, part);
         }
         else
         {
             resampler.process (source, oversampled, 0, part);
-            float* destination[] = { out.getWritePointer (0, startSample + done), out.getWritePointer (1, startSample + done) };
             decimator.process (oversampled.getArrayOfReadPointers(), destination, part);
         }
 

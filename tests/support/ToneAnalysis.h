@@ -2,6 +2,7 @@
 
 #include "engine/DRBandLimitedResampler.h"
 #include "engine/DRHalfBandDecimator.h"
+#include "engine/DRHalfBandInterpolator.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -47,9 +48,11 @@ public:
 
     DRBandLimitedResampler resampler;
     DRHalfBandDecimator decimator;
+    DRHalfBandInterpolator interpolator;
 
 private:
-    juce::AudioBuffer<float> oversampled;
+    juce::AudioBuffer<float> oversampled, halfRate;
+    bool atHalfRate;
     int maxBlock;
 };
 } // namespace toneAnalysis
