@@ -146,6 +146,9 @@ private:
     static_assert (schedulingPeriod % scaleStep == 0);
     std::array<float, schedulingPeriod / scaleStep> soundingAtStepEnds {};
     juce::SmoothedValue<float> shapeFactor;
+    // The make-up of the shapes the grains play now, worked out by the pass; shapeFactor glides
+    // to it.
+    float playedShapesFactor = 1.0f;
     float countGain = 1.0f;
     float countGainRiseLimit = 1.0f;
 

@@ -11,8 +11,13 @@ namespace
 // grain sum that goes on to the Space and Mix stages.
 constexpr float shapeFactors[] = { 1.2f, 3.84f, 1.8f, 2.22f };
 
-// Voices take a new shape only at their next loop boundary, so its make-up follows gently.
+// The make-up glides as the grains take a new shape one by one, each at its loop boundary.
 constexpr double shapeFactorGlideSeconds = 0.05;
+
+float shapeFactorOf (int shape)
+{
+    return shapeFactors[juce::jlimit (0, 3, shape)];
+}
 
 // How fast the grain sum may get louder when fewer grains sound: at most 6 dB in this time.
 // Grains released together end their tails together; had the scale risen with their fades,
@@ -65,7 +70,8 @@ void DRGrainEngine::prepareOutputChain (const juce::dsp::ProcessSpec& spec)
 
     soundingAtStepEnds.fill (0.0f);
     shapeFactor.reset (fs, shapeFactorGlideSeconds);
-    shapeFactor.setCurrentAndTargetValue (shapeFactors[juce::jlimit (0, 3, shape.load())]);
+    playedShapesFactor = shapeFactorOf (shape.load());
+    shapeFactor.setCurrentAndTargetValue (playedShapesFactor);
     countGain = 1.0f;
     countGainRiseLimit = (float) std::exp2 (scaleStep / (countGainDoublingSeconds * fs));
     grainScale = shapeFactor.getCurrentValue();
@@ -105,6 +111,30 @@ void DRGrainEngine::countSoundingGrains()
 
     for (auto& count : soundingAtStepEnds)
         count += (float) steady;
+
+    // The make-up follows the shapes the grains play, not the set-point: a grain takes a new
+    // shape only at its next loop boundary, up to a second later, and a make-up that ran ahead
+    // would play the old windows louder (up to 6.6 dB, from the smoothed triangle to no attack)
+    // until then. Grains add in power, so a mixture of shapes takes the factor whose square is
+    // the inverse of the mean of 1 / factor^2.
+    int counted = 0;
+    float inversePowers = 0.0f;
+    bool oneShape = true;
+
+    for (const auto& voice : activeVoices)
+    {
+        const float factor = shapeFactorOf (voice->shape);
+        inversePowers += 1.0f / (factor * factor);
+        oneShape = oneShape && voice->shape == activeVoices.front()->shape;
+        ++counted;
+    }
+
+    if (counted == 0)
+        playedShapesFactor = shapeFactorOf (shape.load());
+    else if (oneShape)
+        playedShapesFactor = shapeFactorOf (activeVoices.front()->shape);
+    else
+        playedShapesFactor = std::sqrt ((float) counted / inversePowers);
 }
 
 void DRGrainEngine::stepFeedbackGlide()
@@ -121,7 +151,7 @@ void DRGrainEngine::beginScaleStretch()
     const int step = intoPeriod / scaleStep;
     const float reached = (float) ((step + 1) * scaleStep) / (float) schedulingPeriod;
 
-    shapeFactor.setTargetValue (shapeFactors[juce::jlimit (0, 3, shape.load())]);
+    shapeFactor.setTargetValue (playedShapesFactor);
     const float target = 1.0f / std::sqrt (juce::jmax (1.0f, soundingAtStepEnds[(size_t) step]));
     countGain = juce::jmin (target, countGain * countGainRiseLimit);
     const float scale = shapeFactor.skip (scaleStep) * countGain;

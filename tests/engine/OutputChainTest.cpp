@@ -1,5 +1,8 @@
 #include "EngineFixture.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 class OutputChain : public EngineFixture
@@ -228,5 +231,65 @@ TEST_F (OutputChain, FeedbackScalesTheGrainsByShapeAndGrainCount)
             for (int i = 0; i < 512; ++i)
                 ASSERT_NEAR (recorded.getSample (channel, i), 0.5f * engine.filteredBuffer.getSample (channel, i), 1.0e-6f)
                     << "channel " << channel << ", sample " << i;
+    }
+}
+
+// A grain takes a new shape only at its next loop boundary, up to a loop's length after the
+// change. Until then it keeps its old shape's make-up, so the sum gets neither louder nor softer
+// while the grains change one by one (from the smoothed triangle to "no attack", a make-up
+// that ran ahead would play the old windows 6.6 dB too loud).
+TEST_F (OutputChain, ChangingShapeKeepsTheLevelWhileTheGrainsChangeOneByOne)
+{
+    const struct { int from, to; } changes[] = { { 2, 1 }, { 1, 2 }, { 0, 3 } };
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE (testing::Message() << "shape " << change.from << " to " << change.to);
+        engine.grainCount = 64;
+        engine.grainSizeMs = 1000.0f;
+        engine.feedback = 0.0f;
+        engine.spaceProportion = 0.0f;
+        engine.mixProportion = 1.0f;
+        engine.shape = change.from;
+        prepare();
+
+        // Mean power of the output over each run of ten blocks, in dB.
+        const auto levels = [this] (int windows)
+        {
+            std::vector<double> decibels;
+            for (int w = 0; w < windows; ++w)
+            {
+                double power = 0.0;
+                for (int b = 0; b < 10; ++b)
+                {
+                    fillNoise (buffer, 0.25f);
+                    engine.process (buffer);
+                    for (int channel = 0; channel < 2; ++channel)
+                        for (int i = 0; i < blockSize; ++i)
+                            power += juce::square ((double) buffer.getSample (channel, i));
+                }
+                decibels.push_back (10.0 * std::log10 (power / (20.0 * blockSize) + 1.0e-20));
+            }
+            return decibels;
+        };
+        const auto mean = [] (const std::vector<double>& values)
+        {
+            double sum = 0.0;
+            for (const double v : values)
+                sum += v;
+            return sum / (double) values.size();
+        };
+
+        levels (15); // the capture fills and the grains settle
+        const double before = mean (levels (10));
+        engine.shape = change.to;
+        const auto changing = levels (12); // 1.3 s: every loop has come round
+        const double after = mean (levels (10));
+
+        const auto [quietest, loudest] = std::minmax_element (changing.begin(), changing.end());
+        // A grain that takes a shape with a slow attack starts its pass quietly where it would
+        // have been loudest: a dip of a few dB for part of a loop belongs to the windows. Make-ups
+        // that ran ahead of the grains were 7 to 9 dB off here.
+        EXPECT_LT (*loudest, std::max (before, after) + 3.0) << "before " << before << " dB, after " << after << " dB";
+        EXPECT_GT (*quietest, std::min (before, after) - 6.0) << "before " << before << " dB, after " << after << " dB";
     }
 }

@@ -199,10 +199,11 @@ TEST (PresetSwitch, NoClickBetweenPresetsAtOrBelowTheInputsPitch)
 }
 
 // Every preset after every other, and stepping down the menu and back at other block lengths.
-// Disabled: a preset that pitches up with feedback leaves the capture bright, and in the tenth
-// of a second after the switch the next preset's grains start, stop and change shape over that
-// brightness, up to 6 dB above the sound around the switch (Major Bloom to Swells: -51.6 dBFS in
-// 512-sample blocks against -60.7 dBFS around it).
+// Disabled: a preset that pitches up with feedback leaves the capture bright, and for the first
+// tenth of a second the next preset plays that brightness back, at its own, sometimes much higher,
+// wet level, before its own feedback and the input have replaced it: up to 6 dB above the sound
+// around the switch (Shimmer to Stutter, whose Mix is 0.95: -49.2 dBFS in 512-sample blocks
+// against -58.3 dBFS around it).
 TEST (PresetSwitch, DISABLED_NoClickFromAnyPresetToAnyOther)
 {
     std::vector<int> all;
