@@ -6,6 +6,7 @@
 #include "ToolArguments.h"
 #include "engine/DRBandLimitedResampler.h"
 #include "engine/DRResamplerKernels.h"
+#include "engine/DRResamplerManager.h"
 
 #include <soxr.h>
 
@@ -116,8 +117,9 @@ private:
     toneAnalysis::LoneGroupResampler resampler;
 };
 
-// The groups as the engine renders them: those pitching down straight into the output, those
-// pitching up at twice the rate into one sum that a single decimator brings down.
+// The groups as the engine renders them: those an octave or more down at half the rate into
+// one sum that a single interpolator brings up, the others down to an octave straight into the
+// output, those pitching up at twice the rate into one sum that a single decimator brings down.
 class BandLimitedGroups : public Bank
 {
 public:
@@ -125,39 +127,50 @@ public:
     {
         for (const double ratio : ratios)
         {
+            const bool halfRate = DRResamplerManager::rendersAtHalfRate ((float) ratio);
             groups.push_back (std::make_unique<DRBandLimitedResampler>());
             groups.back()->prepare (blockSize, maximumRatio);
-            groups.back()->setRatio (ratio);
+            groups.back()->setRatio (halfRate ? 2.0 * ratio : ratio);
+            atHalfRate.push_back (halfRate);
         }
         decimator.prepare (blockSize);
+        interpolator.prepare (blockSize / 2);
     }
 
     void render (std::vector<std::unique_ptr<NoiseSource>>& sources, juce::AudioBuffer<float>& out) override
     {
         out.clear();
         oversampledSum.clear();
+        halfRateSum.clear();
         for (size_t g = 0; g < groups.size(); ++g)
         {
             auto& group = *groups[g];
+            const int length = atHalfRate[g] ? blockSize / 2 : blockSize;
+            auto& sum = atHalfRate[g] ? halfRateSum : group.getOversampling() == 1 ? out : oversampledSum;
             if (group.getRatio() == 1.0)
             {
                 // Ratio 1 passes through: its source writes the output itself.
-                group.process (*sources[g], scratch, 0, blockSize);
+                group.process (*sources[g], scratch, 0, length);
                 for (int channel = 0; channel < 2; ++channel)
-                    out.addFrom (channel, 0, scratch, channel, 0, blockSize);
+                    sum.addFrom (channel, 0, scratch, channel, 0, length);
                 continue;
             }
-            group.process (*sources[g], group.getOversampling() == 1 ? out : oversampledSum, 0, blockSize, true);
+            group.process (*sources[g], sum, 0, length, true);
         }
         decimator.process (oversampledSum.getArrayOfReadPointers(), scratch.getArrayOfWritePointers(), blockSize);
+        for (int channel = 0; channel < 2; ++channel)
+            out.addFrom (channel, 0, scratch, channel, 0, blockSize);
+        interpolator.process (halfRateSum.getArrayOfReadPointers(), scratch.getArrayOfWritePointers(), blockSize / 2);
         for (int channel = 0; channel < 2; ++channel)
             out.addFrom (channel, 0, scratch, channel, 0, blockSize);
     }
 
 private:
     std::vector<std::unique_ptr<DRBandLimitedResampler>> groups;
+    std::vector<bool> atHalfRate;
     DRHalfBandDecimator decimator;
-    juce::AudioBuffer<float> scratch { 2, 2 * blockSize }, oversampledSum { 2, 2 * blockSize };
+    DRHalfBandInterpolator interpolator;
+    juce::AudioBuffer<float> scratch { 2, 2 * blockSize }, oversampledSum { 2, 2 * blockSize }, halfRateSum { 2, blockSize / 2 };
 };
 
 // libsoxr through its pull interface: it asks for input when it needs it. Its input function
