@@ -1,16 +1,18 @@
 // Prints how much of one core the engine needs under each scenario. It asserts nothing:
 // figures are read by people, compared between commits and builds.
 
+#include "BenchPeers.h"
 #include "BenchRunner.h"
-#include "PeerEngine.h"
 #include "ToolArguments.h"
 
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #ifndef DRISSEL_BUILD_TYPE
  #define DRISSEL_BUILD_TYPE ""
@@ -20,19 +22,27 @@
  #define DRISSEL_PEER_CSD ""
 #endif
 
+#ifndef DRISSEL_PEER_SC_DIR
+ #define DRISSEL_PEER_SC_DIR ""
+#endif
+
 namespace
 {
 const toolargs::Program program {
     "drissel-bench",
-    "usage: drissel-bench [--scenario NAME] [--seconds N] [--block N] [--seed N] [--peer FILE.csd | --no-peer] [--no-memory] [--list]\n"
+    "usage: drissel-bench [--scenario NAME] [--seconds N] [--block N] [--seed N] [--rounds N]\n"
+    "                     [--peer FILE.csd | --no-peer] [--no-memory] [--list]\n"
     "Plays the processor through each scenario at 48 kHz in 512-sample blocks (or --block) and prints its share of\n"
-    "one core and its block times. Prints figures, asserts nothing.\n"
+    "one core and its block times, and each as a multiple of the peers' (Csound's grain3, and SuperCollider's server\n"
+    "on two scores, where they are installed) timed in the same round. Prints figures, asserts nothing.\n"
     "  --scenario NAME  run only the scenario with this name (for profiling)\n"
     "  --seconds N      measured audio per scenario, in seconds, above 0 up to 3600 (default 20)\n"
     "  --block N        the host's block length in samples, 1 to 8192 (default 512)\n"
     "  --seed N         the grains' random seed, 1 to 1000000 (default 1): the same grains every run\n"
+    "  --rounds N       run the peers and the scenarios N times over, 1 to 50 (default 1), and print the median\n"
+    "                   of each scenario's same-round ratios to each peer\n"
     "  --peer FILE.csd  the Csound peer to compare with (default: benchmarks/peer-grain3.csd)\n"
-    "  --no-peer        do not run the peer\n"
+    "  --no-peer        run no peer\n"
     "  --no-memory      do not measure the resident memory of one instance\n"
     "  --list           print the scenario names and exit\n"
 };
@@ -57,30 +67,27 @@ void printHeader (const BenchSettings& settings)
                  settings.measuredSeconds);
 }
 
-void printTableHeader()
+void printTableHeader (const BenchPeers& peers)
 {
-    std::printf ("%-52s %7s %7s %9s %9s %9s %7s %11s %8s\n", "scenario", "CPU %", "x peer", "RT factor", "median us",
-                 "p99 us", "p99/med", "max wall us", "out dBFS");
+    std::printf ("%-52s %7s", "scenario", "CPU %");
+    for (const auto& peer : peers.engines())
+        std::printf (" %9s", peer.column.c_str());
+    std::printf (" %9s %9s %9s %7s %11s %8s\n", "RT factor", "median us", "p99 us", "p99/med", "max wall us", "out dBFS");
 }
 
-// The peer runs twice and the lower figure counts: a run slowed by other programs overstates it.
-std::optional<double> measurePeer (const std::string& csdPath)
+void printPeers (const BenchPeers& peers, const std::vector<std::optional<double>>& shares)
 {
-    if (csdPath.empty())
-        return std::nullopt;
+    if (peers.engines().empty())
+        std::printf ("peers: none run\n");
 
-    std::optional<double> best;
-    for (int run = 0; run < 2; ++run)
-        if (const auto percent = measurePeerCorePercent (csdPath))
-            best = best ? std::min (*best, *percent) : *percent;
-
-    if (best)
-        std::printf ("peer: Csound grain3, 64 overlapping stereo grains of 250 ms at random pitch (%s): %.3f %% of a core\n",
-                     juce::File (csdPath).getFileName().toRawUTF8(), *best);
-    else
-        std::printf ("peer: not run (csound missing or %s unreadable)\n", csdPath.c_str());
-
-    return best;
+    for (size_t p = 0; p < peers.engines().size(); ++p)
+    {
+        const auto& peer = peers.engines()[p];
+        if (shares[p])
+            std::printf ("peer: %s, %s: %.3f %% of a core\n", peer.name.c_str(), peer.description.c_str(), *shares[p]);
+        else
+            std::printf ("peer: %s not run (%s missing, or its files)\n", peer.name.c_str(), peer.command.front().c_str());
+    }
 }
 
 void printMemory (const BenchSettings& settings)
@@ -92,25 +99,43 @@ void printMemory (const BenchSettings& settings)
                  memory.afterPlayingMegabytes - memory.beforeMegabytes, worstCase.name.c_str(), memory.beforeMegabytes);
 }
 
-bool runAndPrint (const BenchScenario& scenario, const BenchSettings& settings, std::optional<double> peerPercent)
+// Runs the scenario and prints its row; returns its share of a core, or nothing when it failed.
+std::optional<double> runAndPrint (const BenchScenario& scenario, const BenchSettings& settings,
+                                   const std::vector<std::optional<double>>& peerShares)
 {
     const auto result = runBenchScenario (scenario, settings);
     if (! result.error.empty())
     {
         std::fprintf (stderr, "%s: %s\n", scenario.name.c_str(), result.error.c_str());
-        return false;
+        return std::nullopt;
     }
 
     const auto& s = result.stats;
-    char ratio[16] = "-";
-    if (peerPercent && *peerPercent > 0.0)
-        std::snprintf (ratio, sizeof ratio, "%.2f", s.cpuPercent / *peerPercent);
-
-    std::printf ("%-52s %7.2f %7s %9.1f %9.1f %9.1f %7.2f %11.1f %8.1f\n", scenario.name.c_str(), s.cpuPercent, ratio,
-                 s.realTimeFactor, s.medianMicros, s.p99Micros, s.medianMicros > 0.0 ? s.p99Micros / s.medianMicros : 0.0,
-                 result.maxWallMicros, result.outputRmsDb);
+    std::printf ("%-52s %7.2f", scenario.name.c_str(), s.cpuPercent);
+    for (const auto& share : peerShares)
+    {
+        if (share && *share > 0.0)
+            std::printf (" %9.2f", s.cpuPercent / *share);
+        else
+            std::printf (" %9s", "-");
+    }
+    std::printf (" %9.1f %9.1f %9.1f %7.2f %11.1f %8.1f\n", s.realTimeFactor, s.medianMicros, s.p99Micros,
+                 s.medianMicros > 0.0 ? s.p99Micros / s.medianMicros : 0.0, result.maxWallMicros, result.outputRmsDb);
     std::fflush (stdout);
-    return true;
+    return s.cpuPercent;
+}
+
+double median (std::vector<double> values)
+{
+    std::sort (values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
+}
+
+double loadAverage()
+{
+    double load[1] = { 0.0 };
+    return getloadavg (load, 1) == 1 ? load[0] : -1.0;
 }
 
 struct Choices
@@ -118,6 +143,8 @@ struct Choices
     BenchSettings settings;
     std::string only;
     std::string peerCsd = DRISSEL_PEER_CSD;
+    std::string peerScores = DRISSEL_PEER_SC_DIR;
+    int rounds = 1;
     bool measureMemory = true;
     bool listOnly = false;
 };
@@ -136,6 +163,8 @@ Choices readArguments (toolargs::ArgumentList& arguments)
             choices.settings.blockSize = (int) arguments.numberOf (argument, 1.0, 8192.0);
         else if (argument == "--seed")
             choices.settings.grainSeed = (int) arguments.numberOf (argument, 1.0, 1000000.0);
+        else if (argument == "--rounds")
+            choices.rounds = (int) arguments.numberOf (argument, 1.0, 50.0);
         else if (argument == "--peer")
         {
             choices.peerCsd = arguments.valueOf (argument);
@@ -143,7 +172,10 @@ Choices readArguments (toolargs::ArgumentList& arguments)
                 throw toolargs::BadArguments ("--peer names no file: \"" + choices.peerCsd + "\"");
         }
         else if (argument == "--no-peer")
+        {
             choices.peerCsd.clear();
+            choices.peerScores.clear();
+        }
         else if (argument == "--no-memory")
             choices.measureMemory = false;
         else if (argument == "--list")
@@ -170,27 +202,68 @@ int runBenchmarks (const Choices& choices)
     // The processor's parameter tree runs timers, which need JUCE's message machinery.
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
 
+    std::vector<const BenchScenario*> scenarios;
     if (! choices.only.empty())
-    {
-        printHeader (settings);
-        const auto peer = measurePeer (choices.peerCsd);
-        printTableHeader();
-        return runAndPrint (*findBenchScenario (choices.only), settings, peer) ? 0 : 1;
-    }
+        scenarios.push_back (findBenchScenario (choices.only));
+    else
+        for (const auto& scenario : benchScenarios())
+            scenarios.push_back (&scenario);
 
     printHeader (settings);
 
     // First, while the heap holds nothing of an earlier processor.
-    if (choices.measureMemory)
+    if (choices.measureMemory && choices.only.empty())
         printMemory (settings);
 
-    const auto peer = measurePeer (choices.peerCsd);
-    std::printf ("\n");
-    printTableHeader();
+    const BenchPeers peers (choices.peerCsd, choices.peerScores);
 
+    // The speed of a shared machine drifts within minutes, so only ratios timed in one round
+    // compare: [scenario][peer] holds each round's.
+    std::vector<std::vector<std::vector<double>>> ratios (scenarios.size(),
+                                                          std::vector<std::vector<double>> (peers.engines().size()));
     bool allRan = true;
-    for (const auto& scenario : benchScenarios())
-        allRan = runAndPrint (scenario, settings, peer) && allRan;
+
+    for (int round = 0; round < choices.rounds; ++round)
+    {
+        if (choices.rounds > 1)
+            std::printf ("\nround %d of %d, load average %.2f\n", round + 1, choices.rounds, loadAverage());
+
+        // Alone, each peer runs twice and the lower figure counts; over rounds, the median does that.
+        const auto shares = peers.measure (choices.rounds > 1 ? 1 : 2);
+        printPeers (peers, shares);
+        std::printf ("\n");
+        printTableHeader (peers);
+
+        for (size_t s = 0; s < scenarios.size(); ++s)
+        {
+            const auto share = runAndPrint (*scenarios[s], settings, shares);
+            allRan = share.has_value() && allRan;
+            for (size_t p = 0; share && p < shares.size(); ++p)
+                if (shares[p] && *shares[p] > 0.0)
+                    ratios[s][p].push_back (*share / *shares[p]);
+        }
+    }
+
+    if (choices.rounds > 1 && ! peers.engines().empty())
+    {
+        std::printf ("\nmedian of the same-round ratios over %d rounds (load average now %.2f)\n", choices.rounds, loadAverage());
+        std::printf ("%-52s", "scenario");
+        for (const auto& peer : peers.engines())
+            std::printf (" %9s", peer.column.c_str());
+        std::printf ("\n");
+        for (size_t s = 0; s < scenarios.size(); ++s)
+        {
+            std::printf ("%-52s", scenarios[s]->name.c_str());
+            for (const auto& each : ratios[s])
+            {
+                if (each.empty())
+                    std::printf (" %9s", "-");
+                else
+                    std::printf (" %9.2f", median (each));
+            }
+            std::printf ("\n");
+        }
+    }
 
     return allRan ? 0 : 1;
 }

@@ -2,10 +2,29 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
-// Seconds of audio that peer-grain3.csd renders.
-constexpr double peerAudioSeconds = 60.0;
+// A granular engine of another project that renders a fixed score without real time, timed by
+// the CPU its process uses. What it costs is reported as a share of one core: user plus system
+// time per second of audio the score renders, in percent.
+struct PeerEngine
+{
+    std::string name;                 // as the lines above the table give it
+    std::string column;               // its ratio's column in the table
+    std::string description;          // one line: what it plays
+    std::vector<std::string> command; // program and arguments
+    std::string workingDirectory;     // where the program runs; empty for the current one
+    double audioSeconds = 0.0;        // what the score renders
+};
 
-// Runs Csound on the peer's file and returns its share of one core (user plus system time
-// per second of audio, in percent), or nothing when csound cannot be run or fails.
-std::optional<double> measurePeerCorePercent (const std::string& csdPath);
+// Csound's grain3 on peer-grain3.csd: 60 s of audio.
+PeerEngine csoundPeer (const std::string& csdPath);
+
+// SuperCollider's server on one of the scores in peerDirectory (stereo-i4.osc, mono-i2.osc):
+// 30 s of the input file through 64 live grains, written to outputFile.
+PeerEngine superColliderPeer (const std::string& peerDirectory, const std::string& score, const std::string& inputFile,
+                              const std::string& outputFile);
+
+// Runs the peer once and returns its share of one core, or nothing when its program cannot be
+// run, fails or cannot find its files.
+std::optional<double> measurePeerCorePercent (const PeerEngine& peer);

@@ -27,9 +27,9 @@ packages=(
   juce-modules-source juce-tools
   # codecs that Debian's JUCE compiles against the system libraries
   libflac-dev libvorbis-dev libogg-dev
-  # tests and benchmarks; csound runs the granular peer that drissel-bench measures against;
-  # libsoxr only for the resampler comparison, never in the plug-in
-  libgtest-dev libgmock-dev libbenchmark-dev csound libsoxr-dev
+  # tests and benchmarks; csound and SuperCollider's server run the granular peers that
+  # drissel-bench measures against; libsoxr only for the resampler comparison, never in the plug-in
+  libgtest-dev libgmock-dev libbenchmark-dev csound supercollider-server libsoxr-dev
   # LV2: the manifest checks, and lilv, the host library the LV2 host test loads the bundle with;
   # the LV2 editor's test opens it on a virtual display and clicks in it
   lv2-dev liblilv-dev libx11-dev libxtst-dev xvfb xauth
