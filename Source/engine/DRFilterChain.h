@@ -7,9 +7,10 @@
 // Second-order IIR filters in series over a stereo signal, computed as the framework's
 // juce::dsp::IIR::Filter computes each of them (transposed direct form II, the same operations
 // in the same order), so the output is the same to the last bit, given that snapToZero() is
-// called where the framework's filters snap their state, after every block. The framework runs each filter over each channel in turn, a loop whose
-// speed is bound by the latency of one filter's recursion; here every sample goes through all
-// the filters of both channels at once, so the recursions of the twelve run side by side.
+// called where the framework's filters snap their state, after every block. The framework runs
+// each filter over each channel in turn, a loop whose speed is bound by the latency of one
+// filter's recursion; here the filters of both channels run side by side, each a sample behind
+// the one before it, so that all twelve recursions advance at every step.
 class DRFilterChain
 {
 public:
