@@ -9,7 +9,11 @@ namespace
 // sqrt (3/2) for the average loss of the balanced pan law, so that a single grain is about
 // as loud as the audio it plays, whatever its shape. Scales both the feedback copy and the
 // grain sum that goes on to the Space and Mix stages.
-constexpr float shapeFactors[] = { 1.2f, 3.84f, 1.8f, 2.22f };
+float shapeFactorOf (DRWindowShape shape)
+{
+    constexpr float factors[] = { 1.2f, 3.84f, 1.8f, 2.22f };
+    return factors[(size_t) shape];
+}
 
 // Voices take a new shape only at their next loop boundary, so its make-up follows gently.
 constexpr double shapeFactorGlideSeconds = 0.05;
@@ -65,7 +69,7 @@ void DRGrainEngine::prepareOutputChain (const juce::dsp::ProcessSpec& spec)
 
     soundingAtStepEnds.fill (0.0f);
     shapeFactor.reset (fs, shapeFactorGlideSeconds);
-    shapeFactor.setCurrentAndTargetValue (shapeFactors[juce::jlimit (0, 3, shape.load())]);
+    shapeFactor.setCurrentAndTargetValue (shapeFactorOf (shape.load()));
     countGain = 1.0f;
     countGainRiseLimit = (float) std::exp2 (scaleStep / (countGainDoublingSeconds * fs));
     grainScale = shapeFactor.getCurrentValue();
@@ -94,7 +98,7 @@ void DRGrainEngine::countSoundingGrains()
 
     for (const auto& voice : activeVoices)
     {
-        if (voice->fadeIn == 0)
+        if (voice->hasFadedIn())
             ++steady;
         else
             addAtStepEnds (*voice);
@@ -121,7 +125,7 @@ void DRGrainEngine::beginScaleStretch()
     const int step = intoPeriod / scaleStep;
     const float reached = (float) ((step + 1) * scaleStep) / (float) schedulingPeriod;
 
-    shapeFactor.setTargetValue (shapeFactors[juce::jlimit (0, 3, shape.load())]);
+    shapeFactor.setTargetValue (shapeFactorOf (shape.load()));
     const float target = 1.0f / std::sqrt (juce::jmax (1.0f, soundingAtStepEnds[(size_t) step]));
     countGain = juce::jmin (target, countGain * countGainRiseLimit);
     const float scale = shapeFactor.skip (scaleStep) * countGain;

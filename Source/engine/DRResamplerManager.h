@@ -20,6 +20,23 @@ public:
     // The largest ratio of the pitch tables; groups are prepared for it so none ever regrows.
     static constexpr float maximumRatio = 4.0f;
 
+    DRResamplerManager();
+
+    void prepare (double sampleRate, int blockSize);
+
+    // Joins the group whose ratio is within 0.01, or opens a free group at that ratio.
+    // Returns false when every group is taken by another ratio.
+    bool addVoice (DRPlayhead* voice, float ratio);
+    void removeVoice (DRPlayhead* voice);
+    void releaseEmptyMixers();
+
+    // Renders every active group and adds it onto grainBuffer.
+    void render (juce::AudioBuffer<float>& grainBuffer, int numSamples);
+
+private:
+    friend class DRResamplerManagerProbe;
+
+    // One group: its voices summed at the capture's rate, pulled through its resampler.
     class ResamplingMixer : public juce::AudioSource
     {
     public:
@@ -39,24 +56,10 @@ public:
         float ratio = 1.0f;
     };
 
-    DRResamplerManager();
-
-    void prepare (double sampleRate, int blockSize);
-
-    // Joins the group whose ratio is within 0.01, or opens a free group at that ratio.
-    // Returns false when every group is taken by another ratio.
-    bool addVoice (DRPlayhead* voice, float ratio);
-    void removeVoice (DRPlayhead* voice);
-    void releaseEmptyMixers();
-
-    // Renders every active group and adds it onto grainBuffer.
-    void render (juce::AudioBuffer<float>& grainBuffer, int numSamples);
-
     std::vector<std::unique_ptr<ResamplingMixer>> activeMixers;
     std::vector<std::unique_ptr<ResamplingMixer>> freeMixers;
     juce::AudioBuffer<float> mixBuffer;
 
-private:
     // A group that loses its last voice still holds the kernel's latency worth of its sound;
     // it is rendered when the group is released and played over the next blocks, so that the
     // end of the last grain is heard rather than cut.
