@@ -8,15 +8,15 @@ protected:
     // Records what the next block writes into the capture, for a block of the given input.
     juce::AudioBuffer<float> recordedBy (const juce::AudioBuffer<float>& input)
     {
-        const int start = engine.capture.writePosition;
+        const int start = engine.getCapture().writePosition;
         buffer.makeCopyOf (input);
         engine.process (buffer);
 
         juce::AudioBuffer<float> recorded (2, input.getNumSamples());
-        const int length = engine.capture.buffer.getNumSamples();
+        const int length = engine.getCapture().buffer.getNumSamples();
         for (int channel = 0; channel < 2; ++channel)
             for (int i = 0; i < input.getNumSamples(); ++i)
-                recorded.setSample (channel, i, engine.capture.buffer.getSample (channel, (start + i) % length));
+                recorded.setSample (channel, i, engine.getCapture().buffer.getSample (channel, (start + i) % length));
         return recorded;
     }
 
@@ -39,17 +39,17 @@ TEST_F (OutputChain, FeedbackGlidesToItsNewValueInTenSchedulingPeriods)
     for (int block : { 64, 512, 4096 })
     {
         SCOPED_TRACE (block);
-        engine.feedback = 0.5f;
+        engine.setFeedback (0.5f);
         prepare (48000.0, block);
-        EXPECT_EQ (engine.feedbackGain.getCurrentValue(), 0.5f);
+        EXPECT_EQ (probe.feedbackGain.getCurrentValue(), 0.5f);
 
-        engine.feedback = 0.0f;
+        engine.setFeedback (0.0f);
         // The period's pass comes before its first sample: the tenth step is taken as the
         // tenth period begins.
         processSineBlocks (juce::jmax (1, 8 * period / block));
-        EXPECT_GT (engine.feedbackGain.getCurrentValue(), 0.0f);
+        EXPECT_GT (probe.feedbackGain.getCurrentValue(), 0.0f);
         processSineBlocks (juce::jmax (1, 2 * period / block));
-        EXPECT_EQ (engine.feedbackGain.getCurrentValue(), 0.0f);
+        EXPECT_EQ (probe.feedbackGain.getCurrentValue(), 0.0f);
     }
 }
 
@@ -58,7 +58,7 @@ TEST_F (OutputChain, WithoutFeedbackTheCaptureRecordsTheInputAlone)
     for (float feedback : { 0.0f, 0.5f })
     {
         SCOPED_TRACE (feedback);
-        engine.feedback = feedback;
+        engine.setFeedback (feedback);
         prepare();
         processSineBlocks (40);
 
@@ -79,7 +79,7 @@ TEST_F (OutputChain, WithoutFeedbackTheCaptureRecordsTheInputAlone)
 TEST_F (OutputChain, MixZeroGivesTheInputAfterTheGlide)
 {
     prepare();
-    engine.mixProportion = 0.0f;
+    engine.setMix (0.0f);
     processSineBlocks (20);
 
     juce::AudioBuffer<float> input (2, 512);
@@ -107,21 +107,21 @@ TEST_F (OutputChain, GrainLevelsFollowThePlayingGrains)
 {
     prepare();
     processSineBlocks (120); // fill the whole capture, so that every grain has something to play
-    ASSERT_EQ (engine.numGrainLevels.load(), 64);
+    ASSERT_EQ (engine.grainLevels().size(), 64);
 
     int sounding = 0;
     for (int i = 0; i < 64; ++i)
     {
-        const float level = engine.grainLevels[(size_t) i].load();
+        const float level = engine.grainLevels().level (i);
         EXPECT_GE (level, 0.0f);
         EXPECT_LE (level, 1.0f);
         sounding += level > 1.0e-4f ? 1 : 0;
     }
     EXPECT_GT (sounding, 32);
 
-    engine.grainCount = 5;
+    engine.setGrainCount (5);
     processSineBlocks (8);
-    EXPECT_EQ (engine.numGrainLevels.load(), 5);
+    EXPECT_EQ (engine.grainLevels().size(), 5);
 }
 
 TEST_F (OutputChain, LongBlocksAreProcessedInPreparedPieces)
@@ -153,15 +153,15 @@ TEST_F (OutputChain, EmptyBlocksChangeNothing)
 {
     prepare();
     processSineBlocks (4);
-    const int position = engine.capture.writePosition;
-    const auto voices = engine.activeVoices.size();
+    const int position = engine.getCapture().writePosition;
+    const auto voices = probe.activeVoices.size();
 
     juce::AudioBuffer<float> empty (2, 0);
     for (int i = 0; i < 10; ++i)
         engine.process (empty);
 
-    EXPECT_EQ (engine.capture.writePosition, position);
-    EXPECT_EQ (engine.activeVoices.size(), voices);
+    EXPECT_EQ (engine.getCapture().writePosition, position);
+    EXPECT_EQ (probe.activeVoices.size(), voices);
     processSineBlocks (2);
     EXPECT_TRUE (allFinite (buffer));
 }
@@ -169,7 +169,7 @@ TEST_F (OutputChain, EmptyBlocksChangeNothing)
 TEST_F (OutputChain, RecordingIsUntouchedUpToFullScaleAndBoundedAbove)
 {
     prepare();
-    engine.feedback = 0.0f;
+    engine.setFeedback (0.0f);
     processSineBlocks (40);
 
     juce::AudioBuffer<float> input (2, 512);
@@ -206,13 +206,13 @@ TEST_F (OutputChain, FeedbackScalesTheGrainsByShapeAndGrainCount)
     for (const auto& c : shapes)
     {
         SCOPED_TRACE (c.shape);
-        engine.grainCount = 16;
-        engine.feedback = 0.5f;
-        engine.shape = c.shape;
+        engine.setGrainCount (16);
+        engine.setFeedback (0.5f);
+        engine.setShape (windowShape (c.shape));
         prepare();
         processSineBlocks (40);
-        ASSERT_EQ (engine.activeVoices.size(), 16u);
-        while (! engine.releasingVoices.empty()) // a renewal's fades would move the scale
+        ASSERT_EQ (probe.activeVoices.size(), 16u);
+        while (! probe.releasingVoices.empty()) // a renewal's fades would move the scale
             processSineBlocks (1);
 
         juce::AudioBuffer<float> silence (2, 512);
@@ -221,12 +221,13 @@ TEST_F (OutputChain, FeedbackScalesTheGrainsByShapeAndGrainCount)
             silence.setSample (channel, 0, 0.0f); // a real, not just marked-clear, silent block
         const auto recorded = recordedBy (silence);
 
-        EXPECT_FLOAT_EQ (engine.grainScale, c.factor / 4.0f);
-        EXPECT_FLOAT_EQ (engine.feedbackScale, 0.5f * c.factor / 4.0f);
-        ASSERT_GT (engine.filteredBuffer.getMagnitude (0, 512), 0.01f);
+        EXPECT_FLOAT_EQ (probe.grainScale, c.factor / 4.0f);
+        EXPECT_FLOAT_EQ (probe.feedbackScale, 0.5f * c.factor / 4.0f);
+        ASSERT_GT (probe.filteredBuffer.getMagnitude (0, 512), 0.01f);
         for (int channel = 0; channel < 2; ++channel)
             for (int i = 0; i < 512; ++i)
-                ASSERT_NEAR (recorded.getSample (channel, i), 0.5f * engine.filteredBuffer.getSample (channel, i), 1.0e-6f)
+                ASSERT_NEAR (recorded.getSample (channel, i), 0.5f * probe.filteredBuffer.getSample (channel, i),
+                             1.0e-6f)
                     << "channel " << channel << ", sample " << i;
     }
 }
