@@ -75,9 +75,6 @@ public:
     bool waitsForNewRatio() const { return regroupPending; }
     float takeTargetRatio();
 
-    // Plays at the ratio from now on (its group's), with its gate's fades as long as suits it.
-    // Taken where the voice is silent: at its start, or waiting at a pass's end.
-    void takeRatio (float ratio);
     // A grain starting in the middle of its loop fades in, over a length that suits its ratio.
     void startFadeIn();
     bool hasFadedIn() const { return fadeIn == 0; }
@@ -97,6 +94,10 @@ public:
 
 private:
     friend class DRPlayheadProbe;
+
+    // Plays at the ratio from now on (its group's), with its gate's fades as long as suits it.
+    // Taken where the voice is silent: at its start, or waiting at a pass's end.
+    void takeRatio (float ratio);
 
     template <bool replacing>
     void mixInto (const juce::AudioSourceChannelInfo& info);
