@@ -186,25 +186,31 @@ struct MixingSink
 // sample would cost more than the rest of the window. Each window also has a plain-arithmetic
 // form (inVector) for loops the compiler vectorises, valid from vectorFrom samples into the pass.
 // Both come in the rounding of the copy of the voice code that runs them (fused or not).
-struct Rectangle
+// A window whose one form is plain arithmetic, which the vectorised loops use from the pass's start.
+template <typename Window>
+struct WholePassForm
 {
     static constexpr int vectorFrom = 0;
+
+    template <bool fused>
+    float inVector (int fromStart) const
+    {
+        return static_cast<const Window&> (*this).template at<fused> (fromStart);
+    }
+};
+
+struct Rectangle : WholePassForm<Rectangle>
+{
     explicit Rectangle (int) {}
     template <bool fused>
     float at (int fromStart) const
     {
         return fromStart > 0 ? 1.0f : 0.0f;
     }
-    template <bool fused>
-    float inVector (int fromStart) const
-    {
-        return at<fused> (fromStart);
-    }
 };
 
-struct LinearAttack
+struct LinearAttack : WholePassForm<LinearAttack>
 {
-    static constexpr int vectorFrom = 0;
     float perSample;
     explicit LinearAttack (int loopLength)
         : perSample (1.0f / (float) loopLength)
@@ -214,17 +220,11 @@ struct LinearAttack
     {
         return (float) fromStart * perSample;
     }
-    template <bool fused>
-    float inVector (int fromStart) const
-    {
-        return at<fused> (fromStart);
-    }
 };
 
 // The tabulated shapes in their closed forms, read at the table's own scale.
-struct SmoothedTriangle
+struct SmoothedTriangle : WholePassForm<SmoothedTriangle>
 {
-    static constexpr int vectorFrom = 0;
     float perSample;
     explicit SmoothedTriangle (int loopLength)
         : perSample ((float) (DRWindow::tableScale / (double) loopLength))
@@ -233,11 +233,6 @@ struct SmoothedTriangle
     float at (int fromStart) const
     {
         return DRWindow::smoothedTriangleAt<fused> ((float) fromStart * perSample);
-    }
-    template <bool fused>
-    float inVector (int fromStart) const
-    {
-        return at<fused> (fromStart);
     }
 };
 
