@@ -104,7 +104,7 @@ private:
         position = start + blockSize;
 
         processor.processBlock (block, midi);
-        grainLevelSum += processor.engine->numGrainLevels.load();
+        grainLevelSum += processor.engine->grainLevels().size();
         ++blocks;
     }
 

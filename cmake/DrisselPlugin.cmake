@@ -69,7 +69,9 @@ set_source_files_properties(${DRISSEL_SOURCES} PROPERTIES COMPILE_OPTIONS "${DRI
 # multiplies and adds on its own there: it fused them in some copies of a loop and not in
 # others (a vectorised body and its scalar remainder), so a voice's sum changed in its last bit
 # with the length of the blocks it was asked for. The code fuses them itself where it wants.
-set_source_files_properties("${PROJECT_SOURCE_DIR}/Source/engine/DRPlayhead.cpp"
+set_source_files_properties(
+    "${PROJECT_SOURCE_DIR}/Source/engine/DRPlayhead.cpp"
+    "${PROJECT_SOURCE_DIR}/Source/engine/DRVoiceKernels.cpp"
     PROPERTIES COMPILE_OPTIONS "${DRISSEL_OWN_OPTIONS};-fno-math-errno;-ffp-contract=off")
 
 target_include_directories(Drissel PUBLIC "${PROJECT_SOURCE_DIR}/Source")

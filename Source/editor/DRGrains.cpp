@@ -16,7 +16,7 @@ const std::array<juce::Colour, rows> rowColours { juce::Colour (0xffa6e9ff), juc
                                                   juce::Colour (0xfff1e8c7), juce::Colour (0xffc7f1d5) };
 } // namespace
 
-DRGrains::DRGrains (const DRGrainEngine& engine)
+DRGrains::DRGrains (const DRGrainLevelFeed& feed)
 {
     int index = 0;
 
@@ -24,7 +24,7 @@ DRGrains::DRGrains (const DRGrainEngine& engine)
     {
         for (int column = 0; column < columns; ++column)
         {
-            auto grain = std::make_unique<Grain> (colour, index++, engine);
+            auto grain = std::make_unique<Grain> (colour, index++, feed);
             grain->setOpaque (true);
             // Shows 0 dB until the first tick sets the real level.
             grain->level.reset (3);

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-class DRGrainEngine;
+class DRGrainLevelFeed;
 
 // The dark panel of 64 dots, one per slot of the engine's grain-level feed, in 4 rows of 16.
 // Each dot glows with the level of the grain in its slot; slots beyond the playing grains stay
@@ -15,7 +15,7 @@ class DRGrains : public juce::Component
 public:
     class Grain;
 
-    explicit DRGrains (const DRGrainEngine& engine);
+    explicit DRGrains (const DRGrainLevelFeed& feed);
     ~DRGrains() override;
 
     // Also lays the dots out, so they follow every change of the panel's size.

@@ -1,6 +1,6 @@
 #include "editor/DRGrainsGrain.h"
 
-#include "engine/DRGrainEngine.h"
+#include "engine/DRGrainLevelFeed.h"
 
 #include <cmath>
 
@@ -14,10 +14,10 @@ constexpr float darkDecibels = -100.0f;
 const float glowExponent = std::log (0.5f) / std::log (0.85f);
 } // namespace
 
-DRGrains::Grain::Grain (juce::Colour dotColour, int slotIndex, const DRGrainEngine& grainEngine)
+DRGrains::Grain::Grain (juce::Colour dotColour, int slotIndex, const DRGrainLevelFeed& levelFeed)
     : colour (dotColour),
       index (slotIndex),
-      engine (&grainEngine)
+      feed (&levelFeed)
 {
 }
 
@@ -41,8 +41,8 @@ void DRGrains::Grain::timerCallback()
 {
     // Two single-word reads: the count and the level may come from two different blocks, which
     // the display can afford.
-    const auto count = engine->numGrainLevels.load (std::memory_order_relaxed);
-    const auto value = engine->grainLevels[(size_t) index].load (std::memory_order_relaxed);
+    const auto count = feed->size();
+    const auto value = feed->level (index);
 
     level.setTargetValue (index < count ? displayedDecibels (value) : darkDecibels);
 

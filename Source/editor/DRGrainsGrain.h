@@ -11,7 +11,7 @@ class DRGrains::Grain : public juce::Component,
                         public juce::Timer
 {
 public:
-    Grain (juce::Colour colour, int index, const DRGrainEngine& engine);
+    Grain (juce::Colour colour, int index, const DRGrainLevelFeed& feed);
     ~Grain() override;
 
     // Advances the level by one step.
@@ -25,7 +25,7 @@ public:
     juce::DropShadow glow;
     juce::Colour colour;
     int index;
-    const DRGrainEngine* engine;
+    const DRGrainLevelFeed* feed;
     juce::SmoothedValue<float> level;
 
 private:

@@ -44,17 +44,17 @@ DRPitchRandomRing::~DRPitchRandomRing()
     setLookAndFeel (nullptr);
 }
 
-int DRPitchRandomRing::direction() const
+DRPitchDirection DRPitchRandomRing::direction() const
 {
-    return juce::roundToInt (plainValueOf (pitchDirection));
+    return pitchDirectionFromIndex (juce::roundToInt (plainValueOf (pitchDirection))).value_or (DRPitchDirection::both);
 }
 
-void DRPitchRandomRing::setDirection (int newDirection)
+void DRPitchRandomRing::setDirection (DRPitchDirection newDirection)
 {
     setPlainValue (pitchDirection, (float) newDirection);
 }
 
-void DRPitchRandomRing::flipTo (int newDirection, const juce::MouseEvent& e)
+void DRPitchRandomRing::flipTo (DRPitchDirection newDirection, const juce::MouseEvent& e)
 {
     // The drag goes on from here, on the new side, from zero.
     mouseDown (e);
@@ -77,37 +77,34 @@ void DRPitchRandomRing::mouseDrag (const juce::MouseEvent& e)
 
     switch (direction())
     {
-        case both:
+        case DRPitchDirection::both:
             setValue (juce::jlimit (0.0, 1.0, dragStartValue - (double) ((float) dy / (float) h)),
                       juce::sendNotification);
             break;
 
-        case left:
+        case DRPitchDirection::down:
         {
             const auto attempted = dragStartValue + (double) dy / h;
 
             if (getValue() == 0.0 && attempted < -flipDistance)
-                flipTo (right, e);
+                flipTo (DRPitchDirection::up, e);
             else
                 setValue (juce::jlimit (0.0, 1.0, attempted), juce::sendNotificationSync);
 
             break;
         }
 
-        case right:
+        case DRPitchDirection::up:
         {
             const auto attempted = dragStartValue - (double) dy / h;
 
             if (getValue() == 0.0 && attempted < -flipDistance)
-                flipTo (left, e);
+                flipTo (DRPitchDirection::down, e);
             else
                 setValue (juce::jlimit (0.0, 1.0, attempted), juce::sendNotificationSync);
 
             break;
         }
-
-        default:
-            break;
     }
 }
 
@@ -137,10 +134,10 @@ void DRPitchRandomRing::drawLinearSlider (juce::Graphics& g, int, int, int, int,
 
     g.setColour (accentColour);
 
-    if (dir == both || dir == right)
+    if (dir == DRPitchDirection::both || dir == DRPitchDirection::up)
         fillArc (g, ring, -overlap, value * arcExtent);
 
-    if (dir == both || dir == left)
+    if (dir == DRPitchDirection::both || dir == DRPitchDirection::down)
         fillArc (g, ring, value * -arcExtent, overlap);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/DRRepaintRequest.h"
+#include "engine/DRPitchTables.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -36,11 +37,10 @@ public:
     int dragStartY = 0;
 
 private:
-    enum Direction { both = 0, left = 1, right = 2 };
-
-    int direction() const;
-    void setDirection (int newDirection);
-    void flipTo (int newDirection, const juce::MouseEvent&);
+    // The arc on the left side of the ring is for down, the one on the right for up.
+    DRPitchDirection direction() const;
+    void setDirection (DRPitchDirection newDirection);
+    void flipTo (DRPitchDirection newDirection, const juce::MouseEvent&);
 
     DRRepaintRequest repaintRequest { *this };
 

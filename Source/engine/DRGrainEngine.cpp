@@ -13,6 +13,7 @@ DRGrainEngine::DRGrainEngine()
     while ((int) freeVoices.size() < numVoices)
         freeVoices.push_back (std::make_unique<DRPlayhead> (capture));
 
+    capture.frozen = DRDefaults::freeze;
     spaceMixer.setWetMixProportion (spaceProportion.load());
     outputMixer.setWetMixProportion (mixProportion.load());
 
@@ -21,7 +22,7 @@ DRGrainEngine::DRGrainEngine()
     // Built here so that the audio thread never is the first to build the tables, and a second
     // instance starting on another audio thread never waits for them.
     DRPitchTables::get();
-    DRWindow::table (1);
+    DRWindow::table (DRWindowShape::noAttackExpDecay);
 }
 
 void DRGrainEngine::prepare (double newSampleRate, int maximumBlockSize)
@@ -56,9 +57,7 @@ void DRGrainEngine::prepare (double newSampleRate, int maximumBlockSize)
 
     prepareOutputChain ({ sampleRate, (juce::uint32) blockSize, 2 });
 
-    for (auto& level : grainLevels)
-        level.store (0.0f, std::memory_order_relaxed);
-    numGrainLevels.store (0);
+    levelFeed.clear();
 }
 
 void DRGrainEngine::seedRandom (juce::int64 seed)
@@ -73,7 +72,7 @@ void DRGrainEngine::restartRandomSources()
     juce::int64 voiceSeed = randomSeed;
     for (auto* list : { &activeVoices, &releasingVoices, &freeVoices })
         for (auto& voice : *list)
-            voice->random.setSeed (++voiceSeed);
+            voice->seedRandom (++voiceSeed);
 }
 
 void DRGrainEngine::process (juce::AudioBuffer<float>& buffer)
@@ -133,11 +132,7 @@ void DRGrainEngine::publishGrainLevels()
     const int count = juce::jmin ((int) activeVoices.size(), maxGrains);
 
     for (int i = 0; i < count; ++i)
-    {
-        auto& voice = *activeVoices[(size_t) i];
-        grainLevels[(size_t) i].store (voice.peakLevel, std::memory_order_relaxed);
-        voice.peakLevel = 0.0f;
-    }
+        levelFeed.setLevel (i, activeVoices[(size_t) i]->takePeakLevel());
 
-    numGrainLevels.store (count, std::memory_order_release);
+    levelFeed.setSize (count);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/DRCaptureBuffer.h"
+#include "engine/DRDefaults.h"
 #include "engine/DRFilterChain.h"
+#include "engine/DRGrainLevelFeed.h"
 #include "engine/DRPlayhead.h"
 #include "engine/DRResamplerManager.h"
 #include "engine/DRReverb.h"
@@ -25,6 +27,7 @@ class DRGrainEngine
 {
 public:
     static constexpr int maxGrains = 64;
+    static_assert (maxGrains <= DRGrainLevelFeed::numSlots);
     static constexpr int numVoices = 128;
 
     // The scheduling pass runs every this many samples of the engine's own count, wherever the
@@ -49,28 +52,64 @@ public:
     // construction, so that two instances fed the same audio still play different grains.
     void seedRandom (juce::int64 seed);
 
+    // The set-points, each a single atomic store that any thread may make at any time;
+    // process() reads them at block start. "Space" and "Mix" are limited to 0..1; "Pitch" runs
+    // -1..1 across the mode's steps.
+    void setFreeze (bool frozen) { capture.frozen = frozen; }
+    void setReverse (bool reversed) { reverse = reversed; }
+    void setGrainCount (int count) { grainCount = count; }
+    void setGrainSizeMs (float milliseconds) { grainSizeMs = milliseconds; }
+    void setPitchMode (int mode) { pitchMode = mode; }
+    void setPitch (float value) { pitch = DRPitchTables::positionOf (value); }
+    void setPitchDirection (DRPitchDirection direction) { pitchDirection = direction; }
+    void setPitchRandom (float proportion) { pitchRandom = proportion; }
+    void setShape (DRWindowShape newShape) { shape = newShape; }
+    void setFeedback (float amount) { feedback = amount; }
+    void setSpace (float proportion) { spaceProportion = juce::jlimit (0.0f, 1.0f, proportion); }
+    void setMix (float proportion) { mixProportion = juce::jlimit (0.0f, 1.0f, proportion); }
+
+    // How long the output can go on after the input falls silent, at the current set-points, in
+    // seconds; infinite while frozen. Reads only atomics and what prepare set, so any thread
+    // may ask while blocks run.
+    double tailSeconds() const;
+
+    // The grain-level feed, written at the end of every block: one peak per playing grain.
+    const DRGrainLevelFeed& grainLevels() const { return levelFeed; }
+
+    // The recorded second, which a saved state carries. Its samples and write position may be
+    // read or replaced only while no block runs.
+    DRCaptureBuffer& getCapture() { return capture; }
+    const DRCaptureBuffer& getCapture() const { return capture; }
+
+    // The rate of the last prepare, 0 before the first.
+    double getSampleRate() const { return sampleRate; }
+
+private:
+    friend class DRGrainEngineProbe;
+
     double sampleRate = 0.0;
     // The longest piece process() works on at once: the scheduling period, or the host's
     // prepared block where that is shorter.
     int blockSize = 0;
     DRCaptureBuffer capture;
 
-    std::atomic<bool> reverse { false };
-    std::atomic<int> grainCount { maxGrains };
-    std::atomic<float> grainSizeMs { 250.0f };
+    std::atomic<bool> reverse { DRDefaults::reverse };
+    std::atomic<int> grainCount { DRDefaults::grainCount };
+    std::atomic<float> grainSizeMs { DRDefaults::sizeMs };
     int renewalCounter = 0;
-    std::atomic<int> shape { 2 };
-    std::atomic<float> feedback { 0.5f };
+    std::atomic<DRWindowShape> shape { DRDefaults::shape };
+    std::atomic<float> feedback { DRDefaults::feedback };
     juce::SmoothedValue<float> feedbackGain { 0.0f };
-    std::atomic<int> pitchMode { 1 };
-    std::atomic<float> pitch { 0.5f };
-    std::atomic<float> pitchRandom { 0.0f };
-    std::atomic<int> pitchDirection { 0 };
+    std::atomic<int> pitchMode { DRDefaults::pitchMode };
+    // 0..1 across the mode's steps.
+    std::atomic<float> pitch { DRPitchTables::positionOf (DRDefaults::pitch) };
+    std::atomic<float> pitchRandom { DRDefaults::pitchRandom };
+    std::atomic<DRPitchDirection> pitchDirection { DRDefaults::pitchDirection };
     int randomPitchCount = 0;
 
     // Wet proportions of the "Space" and "Mix" blends, already limited to 0..1.
-    std::atomic<float> spaceProportion { 0.2f };
-    std::atomic<float> mixProportion { 0.2f };
+    std::atomic<float> spaceProportion { DRDefaults::space };
+    std::atomic<float> mixProportion { DRDefaults::mix };
 
     DRResamplerManager resamplerManager;
     std::vector<std::unique_ptr<DRPlayhead>> activeVoices;
@@ -95,12 +134,9 @@ public:
 
     juce::Random random;
 
-    // The grain-level feed: one peak per playing grain, in activeVoices order, written at the
-    // end of every block. Readers on other threads see whole values, possibly of two blocks.
-    std::array<std::atomic<float>, maxGrains> grainLevels {};
-    std::atomic<int> numGrainLevels { 0 };
+    // One peak per playing grain, in activeVoices order.
+    DRGrainLevelFeed levelFeed;
 
-private:
     struct SchedulerSettings;
 
     juce::int64 randomSeed = 0;
@@ -134,7 +170,7 @@ private:
     void startVoice (const SchedulerSettings& settings, int numSamples);
     std::optional<int> writeHeadInLoop (int loopStart, int loopLength) const;
     int leastCoveredCentre (int captureLength);
-    int startPosition (const DRPlayhead& voice, bool forwardsFaster);
+    int startPosition (int loopStart, int loopLength, bool forwardsFaster);
     float pitchRatio (const SchedulerSettings& settings) const;
     float randomRatio (const SchedulerSettings& settings);
     void balanceRandomPitches (const SchedulerSettings& settings);

@@ -21,7 +21,7 @@ struct DRGrainEngine::SchedulerSettings
 {
     explicit SchedulerSettings (const DRGrainEngine& engine)
         : grainCount (juce::jlimit (0, maxGrains, engine.grainCount.load())),
-          shape (juce::jlimit (0, 3, engine.shape.load())),
+          shape (engine.shape.load()),
           direction (engine.reverse.load() ? -1 : 1),
           pitchMode (juce::jlimit (0, (int) DRPitchTables::numModes - 1, engine.pitchMode.load())),
           pitch (engine.pitch.load()),
@@ -34,11 +34,11 @@ struct DRGrainEngine::SchedulerSettings
     }
 
     int grainCount;
-    int shape;
+    DRWindowShape shape;
     int direction;
     int pitchMode;
     float pitch;
-    int pitchDirection;
+    DRPitchDirection pitchDirection;
     int minLength = 1, maxLength = 1;
     int randomQuota = 0;
 };
@@ -96,7 +96,7 @@ void DRGrainEngine::releaseVoice (size_t index)
 {
     auto& voice = *activeVoices[index];
 
-    if (voice.randomPitch)
+    if (voice.hasRandomPitch())
         --randomPitchCount;
 
     voice.release();
@@ -132,14 +132,14 @@ void DRGrainEngine::updateGrains (int numSamples)
     for (size_t i = 0; i < activeVoices.size();)
     {
         auto& voice = *activeVoices[i];
-        voice.nextShape = settings.shape;
-        voice.nextDirection = settings.direction;
+        voice.setNextPass (settings.shape, settings.direction);
 
         if (voice.nearsWriteHead (numSamples))
         {
-            voice.gate.setTargetValue (0.0f);
+            voice.setGateOpen (false);
         }
-        else if (! releasedForSize && (voice.loopLength < settings.minLength || voice.loopLength > settings.maxLength))
+        else if (! releasedForSize &&
+                 (voice.loopLength() < settings.minLength || voice.loopLength() > settings.maxLength))
         {
             releaseVoice (i);
             releasedForSize = true;
@@ -147,7 +147,7 @@ void DRGrainEngine::updateGrains (int numSamples)
         }
         else
         {
-            voice.gate.setTargetValue (1.0f);
+            voice.setGateOpen (true);
         }
         ++i;
     }
@@ -157,7 +157,7 @@ void DRGrainEngine::updateGrains (int numSamples)
     if (! activeVoices.empty() && renewalDue)
     {
         const auto index = (size_t) random.nextInt ((int) activeVoices.size());
-        if (! activeVoices[index]->gate.isSmoothing())
+        if (! activeVoices[index]->gateIsMoving())
         {
             releaseVoice (index);
             renewalCounter = 0;
@@ -191,7 +191,7 @@ void DRGrainEngine::updateGrains (int numSamples)
 
     const float pitchStep = pitchRatio (settings);
     for (auto& voice : activeVoices)
-        voice->targetRatio = voice->randomPitch ? randomRatio (settings) : pitchStep;
+        voice->setTargetRatio (voice->hasRandomPitch() ? randomRatio (settings) : pitchStep);
 
     // Grains whose loop has come round since the last pass now take their new ratio and move
     // to the resampling group that plays it.
@@ -204,10 +204,10 @@ void DRGrainEngine::balanceRandomPitches (const SchedulerSettings& settings)
     {
         for (auto& voice : activeVoices)
         {
-            if (! voice->randomPitch)
+            if (! voice->hasRandomPitch())
             {
-                voice->targetRatio = randomRatio (settings);
-                voice->randomPitch = true;
+                voice->setTargetRatio (randomRatio (settings));
+                voice->setRandomPitch (true);
                 ++randomPitchCount;
                 break;
             }
@@ -218,10 +218,10 @@ void DRGrainEngine::balanceRandomPitches (const SchedulerSettings& settings)
     {
         for (auto& voice : activeVoices)
         {
-            if (voice->randomPitch)
+            if (voice->hasRandomPitch())
             {
-                voice->targetRatio = pitchRatio (settings);
-                voice->randomPitch = false;
+                voice->setTargetRatio (pitchRatio (settings));
+                voice->setRandomPitch (false);
                 --randomPitchCount;
                 break;
             }
@@ -233,13 +233,11 @@ void DRGrainEngine::regroupWaitingVoices()
 {
     for (auto& voice : activeVoices)
     {
-        if (! voice->regroupPending)
+        if (! voice->waitsForNewRatio())
             continue;
 
         resamplerManager.removeVoice (voice.get());
-        resamplerManager.addVoice (voice.get(), voice->targetRatio);
-        voice->takeRatio (voice->targetRatio);
-        voice->regroupPending = false;
+        resamplerManager.addVoice (voice.get(), voice->takeTargetRatio());
     }
 }
 
@@ -253,7 +251,7 @@ int DRGrainEngine::leastCoveredCentre (int captureLength)
 
     for (const auto& voice : activeVoices)
     {
-        const int mid = voice->loopStart + voice->loopLength / 2;
+        const int mid = voice->loopStart() + voice->loopLength() / 2;
         const int bin = (mid / binWidth) % densityBins;
 
         const float* weights = densityWeights.weights.data() + densityBins - bin;
@@ -287,42 +285,24 @@ void DRGrainEngine::startVoice (const SchedulerSettings& settings, int numSample
     if (length < shortLoopPeriods * schedulingPeriod && writeHeadInLoop (loopStart, length))
         loopStart = wrapInto (capture.writePosition - length, captureLength);
 
-    activeVoices.push_back (std::move (freeVoices.back()));
-    freeVoices.pop_back();
-    auto& voice = *activeVoices.back();
-
-    voice.shape = voice.nextShape = settings.shape;
-    voice.direction = voice.nextDirection = settings.direction;
-    voice.loopStart = loopStart;
-    voice.loopLength = length;
-    voice.position = loopStart;
-    voice.pan.setCurrentAndTargetValue (2.0f * voice.random.nextFloat() - 1.0f);
-    voice.releasing = false;
-
-    float ratio;
+    DRPlayhead::Grain grain { loopStart, length, 0, settings.shape, settings.direction };
     if (randomPitchCount < settings.randomQuota)
     {
-        ratio = randomRatio (settings);
-        voice.randomPitch = true;
+        grain.ratio = randomRatio (settings);
+        grain.randomPitch = true;
         ++randomPitchCount;
     }
     else
     {
-        ratio = pitchRatio (settings);
-        voice.randomPitch = false;
+        grain.ratio = pitchRatio (settings);
     }
+    grain.position = startPosition (loopStart, length, settings.direction > 0 && grain.ratio > 1.0f);
 
-    voice.takeRatio (ratio);
-    resamplerManager.addVoice (&voice, ratio);
-    voice.regroupPending = false;
-
-    voice.position = startPosition (voice, settings.direction > 0 && ratio > 1.0f);
-    voice.startFadeIn();
-
-    // The gate still holds whatever the voice's last grain left in it, and this period renders
-    // before the next pass looks at the write head: a grain that starts near the head starts
-    // muted, any other with its gate open (its start fade brings it in).
-    voice.gate.setCurrentAndTargetValue (voice.nearsWriteHead (numSamples) ? 0.0f : 1.0f);
+    activeVoices.push_back (std::move (freeVoices.back()));
+    freeVoices.pop_back();
+    auto& voice = *activeVoices.back();
+    voice.start (grain, numSamples);
+    resamplerManager.addVoice (&voice, grain.ratio);
 }
 
 // Where the write head lies in the loop, counted from the loop's own start so that a loop
@@ -343,10 +323,8 @@ std::optional<int> DRGrainEngine::writeHeadInLoop (int loopStart, int loopLength
 
 // Where a new grain starts reading. A grain that runs faster than the writer starts ahead of
 // the write head; one that is slower or runs backwards starts behind it, so neither crosses it.
-int DRGrainEngine::startPosition (const DRPlayhead& voice, bool forwardsFaster)
+int DRGrainEngine::startPosition (int start, int length, bool forwardsFaster)
 {
-    const int start = voice.loopStart;
-    const int length = voice.loopLength;
     const int end = start + length;
 
     const auto head = writeHeadInLoop (start, length);

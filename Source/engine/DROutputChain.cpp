@@ -9,15 +9,14 @@ namespace
 // sqrt (3/2) for the average loss of the balanced pan law, so that a single grain is about
 // as loud as the audio it plays, whatever its shape. Scales both the feedback copy and the
 // grain sum that goes on to the Space and Mix stages.
-constexpr float shapeFactors[] = { 1.2f, 3.84f, 1.8f, 2.22f };
+float shapeFactorOf (DRWindowShape shape)
+{
+    constexpr float factors[] = { 1.2f, 3.84f, 1.8f, 2.22f };
+    return factors[(size_t) shape];
+}
 
 // The make-up glides as the grains take a new shape one by one, each at its loop boundary.
 constexpr double shapeFactorGlideSeconds = 0.05;
-
-float shapeFactorOf (int shape)
-{
-    return shapeFactors[juce::jlimit (0, 3, shape)];
-}
 
 // How fast the grain sum may get louder when fewer grains sound: at most 6 dB in this time.
 // Grains released together end their tails together; had the scale risen with their fades,
@@ -100,7 +99,7 @@ void DRGrainEngine::countSoundingGrains()
 
     for (const auto& voice : activeVoices)
     {
-        if (voice->fadeIn == 0)
+        if (voice->hasFadedIn())
             ++steady;
         else
             addAtStepEnds (*voice);
@@ -123,16 +122,16 @@ void DRGrainEngine::countSoundingGrains()
 
     for (const auto& voice : activeVoices)
     {
-        const float factor = shapeFactorOf (voice->shape);
+        const float factor = shapeFactorOf (voice->playingShape());
         inversePowers += 1.0f / (factor * factor);
-        oneShape = oneShape && voice->shape == activeVoices.front()->shape;
+        oneShape = oneShape && voice->playingShape() == activeVoices.front()->playingShape();
         ++counted;
     }
 
     if (counted == 0)
         playedShapesFactor = shapeFactorOf (shape.load());
     else if (oneShape)
-        playedShapesFactor = shapeFactorOf (activeVoices.front()->shape);
+        playedShapesFactor = shapeFactorOf (activeVoices.front()->playingShape());
     else
         playedShapesFactor = std::sqrt ((float) counted / inversePowers);
 }

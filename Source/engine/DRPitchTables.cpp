@@ -77,16 +77,16 @@ int DRPitchTables::stepIndex (int mode, float p)
     return juce::roundToInt (x);
 }
 
-float DRPitchTables::pickRandomRatio (int mode, int direction, juce::Random& random)
+float DRPitchTables::pickRandomRatio (int mode, DRPitchDirection direction, juce::Random& random)
 {
     const auto& row = get().ratios[(size_t) mode];
     const int count = (int) row.size();
     const int half = count / 2;
 
     int index;
-    if (direction < 0)
+    if (direction == DRPitchDirection::down)
         index = random.nextInt (half + 1);
-    else if (direction > 0)
+    else if (direction == DRPitchDirection::up)
         index = half + random.nextInt (half + 1);
     else
         index = random.nextInt (count);

@@ -4,6 +4,15 @@
 
 #include <vector>
 
+// Which steps a random pitch is drawn from, in the order of the "Pitch Direction" choices: all
+// of them, the lower half or the upper half (both halves include the unison).
+enum class DRPitchDirection
+{
+    both,
+    down,
+    up
+};
+
 // The fixed playback ratios a grain may take, per pitch mode, with their display texts.
 // Built once on first use and never changed, so any thread may read it without a lock.
 struct DRPitchTables
@@ -15,12 +24,14 @@ struct DRPitchTables
 
     static const DRPitchTables& get();
 
+    // Where a "Pitch" value (-1..1) lies across a mode's steps, 0..1.
+    static constexpr float positionOf (float pitch) { return (pitch + 1.0f) * 0.5f; }
+
     // Index of the step that the normalised pitch p (0..1) selects in the given mode.
     static int stepIndex (int mode, float p);
 
-    // A random step's ratio: direction < 0 the lower half, > 0 the upper half (both include
-    // the unison), 0 any step. Always draws exactly one number from random.
-    static float pickRandomRatio (int mode, int direction, juce::Random& random);
+    // A random step's ratio in the given direction. Always draws exactly one number from random.
+    static float pickRandomRatio (int mode, DRPitchDirection direction, juce::Random& random);
 
     // Moves a "Pitch" value (-1..1) onto the nearest step of the mode.
     static double snapToStep (int mode, double value);

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "engine/DRCaptureBuffer.h"
-#include "engine/DRVoicePanner.h"
 #include "engine/DRVoiceMixer.h"
+#include "engine/DRVoicePanner.h"
+#include "engine/DRWindow.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
 // One grain: loops over a stretch of the capture at the capture's own rate, windowing every
 // pass. Its resampling group transposes it. Retired voices play a pre-rendered fading tail.
-class DRPlayhead : public juce::MemoryAudioSource,
-                   public DRVoiceMixer::AddingSource
+class DRPlayhead : public DRVoiceMixer::Input
 {
 public:
     static constexpr int tailLength = 512;
@@ -24,12 +24,32 @@ public:
 
     void prepare (double sampleRate);
 
+    // Draws the voice's own random numbers (its pan) from this seed on.
+    void seedRandom (juce::int64 seed) { random.setSeed (seed); }
+
+    // What a grain starts with: its loop in the capture, where in it it starts reading, how it
+    // plays its passes, and the ratio of the group it joins.
+    struct Grain
+    {
+        int loopStart = 0;
+        int loopLength = 0;
+        int position = 0;
+        DRWindowShape shape = DRWindowShape::rectangle;
+        int direction = 1;
+        float ratio = 1.0f;
+        bool randomPitch = false;
+    };
+
+    // Starts the grain with a random pan, fading in, with the gate the write head calls for over
+    // the next numSamples samples.
+    void start (const Grain& grain, int numSamples);
+
     // The voice's block, panned, in place of what the region held.
-    void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override;
+    void writeBlock (const juce::AudioSourceChannelInfo& info) override;
 
     // The voice's block, panned, added onto what the region holds: how its group mixes it.
-    // Also keeps peakLevel, the unpanned peak over both channels.
-    void addNextAudioBlock (const juce::AudioSourceChannelInfo& info) override;
+    // Also keeps the unpanned peak over both channels, for takePeakLevel.
+    void addBlock (const juce::AudioSourceChannelInfo& info) override;
 
     // Renders windowed loop samples into the region, advancing the voice (unpanned).
     void render (const juce::AudioSourceChannelInfo& info);
@@ -37,11 +57,29 @@ public:
     // Whether the capture's writer will come near what this voice reads during the next block.
     bool nearsWriteHead (int numSamples) const;
 
-    // Plays at the ratio from now on (its group's), with its gate's fades as long as suits it.
-    // Taken where the voice is silent: at its start, or waiting at a pass's end.
-    void takeRatio (float ratio);
+    // Closes or opens the gate, over the gate's fade.
+    void setGateOpen (bool open) { gate.setTargetValue (open ? 1.0f : 0.0f); }
+    bool gateIsMoving() const { return gate.isSmoothing(); }
+
+    // The shape and direction the voice takes at its next loop boundary.
+    void setNextPass (DRWindowShape shape, int direction);
+    // The shape of the pass it plays now.
+    DRWindowShape playingShape() const { return shape; }
+
+    // The ratio the voice plays at once its loop has come round; a change too small to hear is
+    // never taken. Whether its pitch was drawn at random is the scheduler's bookkeeping.
+    void setTargetRatio (float ratio) { targetRatio = ratio; }
+    void setRandomPitch (bool random) { randomPitch = random; }
+    bool hasRandomPitch() const { return randomPitch; }
+
+    // Whether the voice waits, silent, at the end of a pass for its group to change to the
+    // target ratio; then takeTargetRatio makes it play at that ratio and returns it.
+    bool waitsForNewRatio() const { return regroupPending; }
+    float takeTargetRatio();
+
     // A grain starting in the middle of its loop fades in, over a length that suits its ratio.
     void startFadeIn();
+    bool hasFadedIn() const { return fadeIn == 0; }
     // Renders the tail the voice plays out once released, and starts playing it.
     void release();
     bool tailHasPlayedOut() const { return releasing && position == tailSamples; }
@@ -50,7 +88,19 @@ public:
     // more: the square of its fade-in or tail gain then, 1 once past its fade-in.
     float soundingAfter (float outputSamples) const;
 
+    int loopStart() const { return loop.start; }
+    int loopLength() const { return loop.length; }
+
+    // The unpanned peak since the last call.
+    float takePeakLevel();
+
 private:
+    friend class DRPlayheadProbe;
+
+    // Plays at the ratio from now on (its group's), with its gate's fades as long as suits it.
+    // Taken where the voice is silent: at its start, or waiting at a pass's end.
+    void takeRatio (float ratio);
+
     template <bool replacing>
     void mixInto (const juce::AudioSourceChannelInfo& info);
 
@@ -64,20 +114,24 @@ private:
     void renderRun (Sink& sink, int base, const float* inLeft, const float* inRight, int index, int count,
                     bool silentLastSample, const Window& window);
 
-public:
+    struct Loop
+    {
+        int start = 0;
+        int length = 0;
+    };
+
     DRCaptureBuffer* capture;
     float currentRatio = 1.0f;
     float targetRatio = 1.0f;
     bool randomPitch = false;
     bool regroupPending = false;
-    int shape = 0;
-    int nextShape = 0;
+    DRWindowShape shape = DRWindowShape::rectangle;
+    DRWindowShape nextShape = DRWindowShape::rectangle;
     int direction = 1;
     int nextDirection = 1;
-    int loopStart = 0;
-    int loopLength = 0;
+    Loop loop;
     int position = 0;
-    int fadeIn = 0;          // samples of the start fade still to come
+    int fadeIn = 0; // samples of the start fade still to come
     int fadeInLength = fadeLength;
     int tailSamples = tailLength;
     float peakLevel = 0.0f;

@@ -19,25 +19,22 @@ DRResamplerManager::ResamplingMixer::ResamplingMixer()
     voices.reserve (DRVoiceMixer::maxInputs);
 }
 
-void DRResamplerManager::ResamplingMixer::prepareToPlay (int samplesPerBlockExpected, double sampleRate)
-{
-    mixer.prepareToPlay (samplesPerBlockExpected, sampleRate);
-}
+// The voices need no preparing: they are prepared by the engine, for any request.
+void DRResamplerManager::ResamplingMixer::prepareToPlay (int, double) {}
 
 void DRResamplerManager::ResamplingMixer::releaseResources()
 {
-    mixer.releaseResources();
     mixer.removeAllInputs();
 }
 
 void DRResamplerManager::ResamplingMixer::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
 {
-    mixer.getNextAudioBlock (info);
+    mixer.render (info);
 }
 
 void DRResamplerManager::ResamplingMixer::attach (DRPlayhead* voice)
 {
-    mixer.addInputSource (voice);
+    mixer.addInput (voice);
 
     if (voices.size() < voices.capacity())
         voices.push_back (voice);
@@ -47,7 +44,7 @@ void DRResamplerManager::ResamplingMixer::attach (DRPlayhead* voice)
 
 void DRResamplerManager::ResamplingMixer::detach (DRPlayhead* voice)
 {
-    mixer.removeInputSource (voice);
+    mixer.removeInput (voice);
     voices.erase (std::remove (voices.begin(), voices.end(), voice), voices.end());
 }
 

@@ -21,6 +21,29 @@ public:
     // The largest ratio of the pitch tables; groups are prepared for it so none ever regrows.
     static constexpr float maximumRatio = 4.0f;
 
+    // Groups an octave or more down render at half the output rate, where their resampler reads
+    // twice the ratio, and are brought up together through one half-band interpolator: their
+    // pitched-down sound fits below a quarter of the output rate, and a sharp kernel per sample
+    // of half the rate costs half as much. An octave down exactly then needs no kernel at all.
+    static bool rendersAtHalfRate (float ratio) { return ratio <= 0.5f; }
+
+    DRResamplerManager();
+
+    void prepare (double sampleRate, int blockSize);
+
+    // Joins the group whose ratio is within 0.01, or opens a free group at that ratio.
+    // Returns false when every group is taken by another ratio.
+    bool addVoice (DRPlayhead* voice, float ratio);
+    void removeVoice (DRPlayhead* voice);
+    void releaseEmptyMixers();
+
+    // Renders every active group and adds it onto grainBuffer.
+    void render (juce::AudioBuffer<float>& grainBuffer, int numSamples);
+
+private:
+    friend class DRResamplerManagerProbe;
+
+    // One group: its voices summed at the capture's rate, pulled through its resampler.
     class ResamplingMixer : public juce::AudioSource
     {
     public:
@@ -41,30 +64,10 @@ public:
         bool halfRate = false; // renders at half the output rate, see rendersAtHalfRate
     };
 
-    // Groups an octave or more down render at half the output rate, where their resampler reads
-    // twice the ratio, and are brought up together through one half-band interpolator: their
-    // pitched-down sound fits below a quarter of the output rate, and a sharp kernel per sample
-    // of half the rate costs half as much. An octave down exactly then needs no kernel at all.
-    static bool rendersAtHalfRate (float ratio) { return ratio <= 0.5f; }
-
-    DRResamplerManager();
-
-    void prepare (double sampleRate, int blockSize);
-
-    // Joins the group whose ratio is within 0.01, or opens a free group at that ratio.
-    // Returns false when every group is taken by another ratio.
-    bool addVoice (DRPlayhead* voice, float ratio);
-    void removeVoice (DRPlayhead* voice);
-    void releaseEmptyMixers();
-
-    // Renders every active group and adds it onto grainBuffer.
-    void render (juce::AudioBuffer<float>& grainBuffer, int numSamples);
-
     std::vector<std::unique_ptr<ResamplingMixer>> activeMixers;
     std::vector<std::unique_ptr<ResamplingMixer>> freeMixers;
     juce::AudioBuffer<float> mixBuffer;
 
-private:
     // A group that loses its last voice still holds the kernel's latency worth of its sound;
     // it is rendered when the group is released and played over the next blocks, so that the
     // end of the last grain is heard rather than cut.

@@ -1,4 +1,4 @@
-#include "engine/DRTail.h"
+// How long the engine rings on after its input falls silent.
 #include "engine/DRGrainEngine.h"
 
 #include <cmath>
@@ -32,20 +32,19 @@ double feedbackSeconds (float feedback)
 }
 } // namespace
 
-double tailSeconds (const DRGrainEngine& engine)
+double DRGrainEngine::tailSeconds() const
 {
-    if (engine.capture.frozen.load())
+    if (capture.frozen.load())
         return std::numeric_limits<double>::infinity();
 
     // At Mix 0 only the dry input is heard.
-    if (engine.mixProportion.load() <= 0.0f)
+    if (mixProportion.load() <= 0.0f)
         return 0.0;
 
     // The last input stays in the one-second ring until the write head comes round, and a grain
     // playing it loops on for up to its size and then plays its 512-sample release.
-    const double grains = 1.0 + engine.grainSizeMs.load() / 1000.0 + 512.0 / 44100.0
-                        + feedbackSeconds (engine.feedback.load());
+    const double grains = 1.0 + grainSizeMs.load() / 1000.0 + 512.0 / 44100.0 + feedbackSeconds (feedback.load());
 
-    const double reverb = engine.spaceProportion.load() > 0.0f ? reverbDecaySeconds (engine.reverb.getParameters().roomSize) : 0.0;
-    return grains + reverb;
+    const double ringing = spaceProportion.load() > 0.0f ? reverbDecaySeconds (reverb.getParameters().roomSize) : 0.0;
+    return grains + ringing;
 }

@@ -40,28 +40,28 @@ const WindowTables& windowTables()
 
 } // namespace
 
-const float* DRWindow::table (int shape)
+const float* DRWindow::table (DRWindowShape shape)
 {
-    if (shape == 1)
+    if (shape == DRWindowShape::noAttackExpDecay)
         return windowTables().noAttackExpDecay.data();
-    if (shape == 2)
+    if (shape == DRWindowShape::smoothedTriangle)
         return windowTables().smoothedTriangle.data();
     return nullptr;
 }
 
-float windowValue (float x, int shape)
+float windowValue (float x, DRWindowShape shape)
 {
     const bool inside = x > 0.0f && x < 1.0f;
 
-    if (shape == 0)
+    if (shape == DRWindowShape::rectangle)
         return inside ? 1.0f : 0.0f;
 
-    if (shape == 3)
+    if (shape == DRWindowShape::linearAttack)
         return inside ? x : 0.0f;
 
     // The tables are read over [0, 1] inclusive; anything else (or NaN) would index outside them.
     if (! (x >= 0.0f && x <= 1.0f))
         return 0.0f;
 
-    return DRWindow::fromTable (DRWindow::table (shape == 1 ? 1 : 2), x);
+    return DRWindow::fromTable (DRWindow::table (shape), x);
 }

@@ -4,19 +4,29 @@
 
 #include <cmath>
 
-// The four grain windows, by "Shape" index: 0 rectangle, 1 no attack with exponential decay,
-// 2 smoothed triangle, 3 linear attack with no decay. x is the phase within one loop pass;
-// the window is 0 outside the open interval (0, 1). Shapes 1 and 2 come from tables built once.
-float windowValue (float x, int shape);
+// The four grain windows, in the order of the "Shape" choices: a rectangle, no attack with an
+// exponential decay, a smoothed triangle, and a linear attack with no decay.
+enum class DRWindowShape
+{
+    rectangle,
+    noAttackExpDecay,
+    smoothedTriangle,
+    linearAttack
+};
+
+// The window at x, the phase within one loop pass; it is 0 outside the open interval (0, 1).
+// The exponential decay and the smoothed triangle come from tables built once.
+float windowValue (float x, DRWindowShape shape);
 
 namespace DRWindow
 {
 constexpr int tableSteps = 16384;
 constexpr float tableScale = 16383.0f;
 
-// The table of shape 1 or 2 (tableSteps + 1 entries, the last repeating its neighbour),
-// nullptr for the shapes that have a closed form. Built on first use.
-const float* table (int shape);
+// The table of the exponential decay or the smoothed triangle (tableSteps + 1 entries, the
+// last repeating its neighbour), nullptr for the shapes that have a closed form. Built on
+// first use.
+const float* table (DRWindowShape shape);
 
 // The table look-up of windowValue, for callers that evaluate it per sample with the table at
 // hand: at t = x * tableScale, t in [0, tableScale].

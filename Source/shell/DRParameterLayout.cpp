@@ -1,4 +1,5 @@
 #include "shell/DRProcessor.h"
+#include "engine/DRDefaults.h"
 #include "shell/ParameterIDs.h"
 #include "shell/DRTextParameter.h"
 #include "shell/DRValueReading.h"
@@ -41,9 +42,9 @@ std::unique_ptr<ChoiceParameter> choiceParameter (const juce::Identifier& id, co
                                               versioned (id), id.toString(), choices, defaultIndex);
 }
 
-std::unique_ptr<SwitchParameter> switchParameter (const juce::Identifier& id)
+std::unique_ptr<SwitchParameter> switchParameter (const juce::Identifier& id, bool defaultValue)
 {
-    return std::make_unique<SwitchParameter> (switchFromText, versioned (id), id.toString(), false);
+    return std::make_unique<SwitchParameter> (switchFromText, versioned (id), id.toString(), defaultValue);
 }
 } // namespace
 
@@ -51,31 +52,34 @@ juce::AudioProcessorValueTreeState::ParameterLayout DRProcessor::createParameter
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    layout.add (switchParameter (ParameterIDs::freeze));
-    layout.add (switchParameter (ParameterIDs::reverse));
-    layout.add (std::make_unique<IntParameter> (integerFromText, versioned (ParameterIDs::grainCount), "Grain Count", 0, 64, 64));
+    layout.add (switchParameter (ParameterIDs::freeze, DRDefaults::freeze));
+    layout.add (switchParameter (ParameterIDs::reverse, DRDefaults::reverse));
+    layout.add (std::make_unique<IntParameter> (integerFromText, versioned (ParameterIDs::grainCount), "Grain Count", 0,
+                                                DRGrainEngine::maxGrains, DRDefaults::grainCount));
 
     juce::NormalisableRange<float> sizeRange (30.0f, 1000.0f);
     sizeRange.setSkewForCentre (250.0f);
-    layout.add (std::make_unique<FloatParameter> (millisecondsFromText, versioned (ParameterIDs::size), "Size", sizeRange,
-                                                  250.0f, withText (millisecondsText, unitLabel (units, "ms"))));
+    layout.add (std::make_unique<FloatParameter> (millisecondsFromText, versioned (ParameterIDs::size), "Size",
+                                                  sizeRange, DRDefaults::sizeMs,
+                                                  withText (millisecondsText, unitLabel (units, "ms"))));
 
     // "Pitch" reads its step label through the mode parameter, so the mode must exist first.
-    auto pitchMode = choiceParameter (ParameterIDs::pitchMode, pitchModeChoices(), 1);
+    auto pitchMode = choiceParameter (ParameterIDs::pitchMode, pitchModeChoices(), DRDefaults::pitchMode);
     const juce::RangedAudioParameter* modeParameter = pitchMode.get();
     layout.add (std::move (pitchMode));
 
     layout.add (std::make_unique<FloatParameter> (
         [modeParameter] (const juce::String& text) { return pitchFromText (*modeParameter, text); },
-        versioned (ParameterIDs::pitch), "Pitch", juce::NormalisableRange<float> (-1.0f, 1.0f), 0.0f,
+        versioned (ParameterIDs::pitch), "Pitch", juce::NormalisableRange<float> (-1.0f, 1.0f), DRDefaults::pitch,
         withText ([modeParameter] (float value, int) { return pitchStepText (*modeParameter, value); })));
 
-    layout.add (choiceParameter (ParameterIDs::pitchDirection, pitchDirectionChoices(), 0));
-    layout.add (unitParameter (ParameterIDs::pitchRand, 0.0f, units));
-    layout.add (choiceParameter (ParameterIDs::shape, shapeChoices(), 2));
-    layout.add (unitParameter (ParameterIDs::feedback, 0.5f, units));
-    layout.add (unitParameter (ParameterIDs::space, 0.2f, units));
-    layout.add (unitParameter (ParameterIDs::mix, 0.2f, units));
+    layout.add (
+        choiceParameter (ParameterIDs::pitchDirection, pitchDirectionChoices(), (int) DRDefaults::pitchDirection));
+    layout.add (unitParameter (ParameterIDs::pitchRand, DRDefaults::pitchRandom, units));
+    layout.add (choiceParameter (ParameterIDs::shape, shapeChoices(), (int) DRDefaults::shape));
+    layout.add (unitParameter (ParameterIDs::feedback, DRDefaults::feedback, units));
+    layout.add (unitParameter (ParameterIDs::space, DRDefaults::space, units));
+    layout.add (unitParameter (ParameterIDs::mix, DRDefaults::mix, units));
 
     return layout;
 }

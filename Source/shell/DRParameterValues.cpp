@@ -23,3 +23,21 @@ double snapPitchToMode (const juce::RangedAudioParameter& pitchMode, double valu
 {
     return DRPitchTables::snapToStep (juce::roundToInt (plainValueOf (pitchMode)), value);
 }
+
+// Both enumerations list their values in the order of the parameters' choices.
+DRWindowShape windowShapeFromIndex (int index)
+{
+    return static_cast<DRWindowShape> (juce::jlimit (0, 3, index));
+}
+
+float windowValueOfChoice (float x, int shapeIndex)
+{
+    return windowValue (x, windowShapeFromIndex (shapeIndex));
+}
+
+std::optional<DRPitchDirection> pitchDirectionFromIndex (int index)
+{
+    if (index < 0 || index > 2)
+        return std::nullopt;
+    return static_cast<DRPitchDirection> (index);
+}

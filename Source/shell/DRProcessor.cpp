@@ -1,7 +1,7 @@
 #include "shell/DRProcessor.h"
 #include "editor/DREditor.h"
 #include "shell/ParameterIDs.h"
-#include "engine/DRTail.h"
+#include "shell/DRParameterValues.h"
 
 #include <cmath>
 
@@ -13,7 +13,8 @@ DRProcessor::DRProcessor()
                   createParameterLayout (wrapperType == wrapperType_LV2 ? ParameterUnits::labelled : ParameterUnits::unlabelled)),
       engine (std::make_unique<DRGrainEngine>())
 {
-    // The engine's initial set-points already equal the parameter defaults, so nothing is pushed here.
+    // The engine starts at the parameters' defaults (both take them from DRDefaults), so nothing
+    // is pushed here.
     for (const auto* id : ParameterIDs::all)
         parameters.addParameterListener (id->toString(), this);
 
@@ -42,7 +43,10 @@ void DRProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuff
 }
 
 // Called on the message thread while blocks run: the engine's figure reads only atomics.
-double DRProcessor::getTailLengthSeconds() const { return tailSeconds (*engine); }
+double DRProcessor::getTailLengthSeconds() const
+{
+    return engine->tailSeconds();
+}
 bool DRProcessor::acceptsMidi() const { return false; }
 bool DRProcessor::producesMidi() const { return false; }
 bool DRProcessor::isMidiEffect() const { return false; }
@@ -72,31 +76,34 @@ void DRProcessor::parameterChanged (const juce::String& parameterID, float newVa
     const juce::StringRef id (parameterID);
     auto& e = *engine;
 
+    // The record-gain ramp and the renewal reset of "Freeze" follow on the audio thread.
     if (ParameterIDs::freeze == id)
-    {
-        // The record-gain ramp and the renewal reset follow on the audio thread.
-        e.capture.frozen = newValue > 0.5f;
-    }
-    else if (ParameterIDs::reverse == id)        e.reverse = newValue > 0.5f;
-    else if (ParameterIDs::grainCount == id)     e.grainCount = juce::roundToInt (newValue);
-    else if (ParameterIDs::size == id)           e.grainSizeMs = newValue;
-    else if (ParameterIDs::pitch == id)          e.pitch = (newValue + 1.0f) * 0.5f;
-    else if (ParameterIDs::pitchMode == id)      e.pitchMode = juce::roundToInt (newValue);
+        e.setFreeze (newValue > 0.5f);
+    else if (ParameterIDs::reverse == id)
+        e.setReverse (newValue > 0.5f);
+    else if (ParameterIDs::grainCount == id)
+        e.setGrainCount (juce::roundToInt (newValue));
+    else if (ParameterIDs::size == id)
+        e.setGrainSizeMs (newValue);
+    else if (ParameterIDs::pitch == id)
+        e.setPitch (newValue);
+    else if (ParameterIDs::pitchMode == id)
+        e.setPitchMode (juce::roundToInt (newValue));
     else if (ParameterIDs::pitchDirection == id)
     {
-        switch (juce::roundToInt (newValue))
-        {
-            case 0: e.pitchDirection = 0; break;
-            case 1: e.pitchDirection = -1; break;
-            case 2: e.pitchDirection = 1; break;
-            default: break;
-        }
+        if (const auto direction = pitchDirectionFromIndex (juce::roundToInt (newValue)))
+            e.setPitchDirection (*direction);
     }
-    else if (ParameterIDs::pitchRand == id)      e.pitchRandom = newValue;
-    else if (ParameterIDs::shape == id)          e.shape = juce::roundToInt (newValue);
-    else if (ParameterIDs::feedback == id)       e.feedback = newValue;
-    else if (ParameterIDs::space == id)          e.spaceProportion = juce::jlimit (0.0f, 1.0f, newValue);
-    else if (ParameterIDs::mix == id)            e.mixProportion = juce::jlimit (0.0f, 1.0f, newValue);
+    else if (ParameterIDs::pitchRand == id)
+        e.setPitchRandom (newValue);
+    else if (ParameterIDs::shape == id)
+        e.setShape (windowShapeFromIndex (juce::roundToInt (newValue)));
+    else if (ParameterIDs::feedback == id)
+        e.setFeedback (newValue);
+    else if (ParameterIDs::space == id)
+        e.setSpace (newValue);
+    else if (ParameterIDs::mix == id)
+        e.setMix (newValue);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -152,7 +152,7 @@ void DRProcessor::getStateInformation (juce::MemoryBlock& destData)
         return;
     }
 
-    auto& capture = engine->capture;
+    auto& capture = engine->getCapture();
 
     // Copied while no block runs: within the freeze fade the audio thread still writes the
     // ring. Sized beforehand so that the audio thread waits for a copy, not an allocation.
@@ -205,12 +205,12 @@ void DRProcessor::setStateInformation (const void* data, int sizeInBytes)
     {
         decoded = DRCaptureWav::decode (audio->getAllSubText());
         position = audio->getStringAttribute ("position", "0").getLargeIntValue();
-        matchRunningRate (decoded, position, engine->sampleRate);
+        matchRunningRate (decoded, position, engine->getSampleRate());
     }
 
     {
         const juce::ScopedLock noBlockRuns (getCallbackLock());
-        auto& capture = engine->capture;
+        auto& capture = engine->getCapture();
         if (audio != nullptr)
         {
             capture.install (decoded);

@@ -16,7 +16,7 @@ juce::String pitchStepText (const juce::RangedAudioParameter& pitchMode, float v
 {
     const int mode = juce::roundToInt (plainValueOf (pitchMode));
     const auto& labels = DRPitchTables::get().labels[(size_t) mode];
-    return labels[(size_t) DRPitchTables::stepIndex (mode, (value + 1.0f) * 0.5f)];
+    return labels[(size_t) DRPitchTables::stepIndex (mode, DRPitchTables::positionOf (value))];
 }
 
 juce::StringArray pitchModeChoices() { return { "chromatic", "octaves", "fifths", "major", "minor" }; }

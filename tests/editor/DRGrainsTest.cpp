@@ -1,7 +1,7 @@
 #include "EditorTestSupport.h"
 
 #include "editor/DRGrainsGrain.h"
-#include "engine/DRGrainEngine.h"
+#include "engine/DRGrainLevelFeed.h"
 
 #include <cmath>
 #include <vector>
@@ -13,7 +13,7 @@ using namespace editortest;
 const juce::Colour rowColours[] { juce::Colour (0xffa6e9ff), juce::Colour (0xffd7c7f1), juce::Colour (0xfff1e8c7),
                                   juce::Colour (0xffc7f1d5) };
 
-// The display of the default window, 296 by 80, on an engine whose feed the test writes.
+// The display of the default window, 296 by 80, on a feed the test writes.
 class GrainDisplay : public ::testing::Test
 {
 protected:
@@ -26,8 +26,8 @@ protected:
     void feed (const std::vector<float>& levels)
     {
         for (size_t i = 0; i < levels.size(); ++i)
-            engine.grainLevels[i].store (levels[i]);
-        engine.numGrainLevels.store ((int) levels.size());
+            levelFeed.setLevel ((int) i, levels[i]);
+        levelFeed.setSize ((int) levels.size());
     }
 
     void tick()
@@ -59,8 +59,8 @@ protected:
     }
 
     juce::ScopedJuceInitialiser_GUI gui;
-    DRGrainEngine engine;
-    DRGrains display { engine };
+    DRGrainLevelFeed levelFeed;
+    DRGrains display { levelFeed };
 };
 
 TEST_F (GrainDisplay, Has64DotsIn16ColumnsAnd4RowsInsideTheFrame)

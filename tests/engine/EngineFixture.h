@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BufferChecks.h"
+#include "EngineProbes.h"
 #include "engine/DRGrainEngine.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,9 @@ protected:
         }
     }
 
+    // The window of the "Shape" choice with this index.
+    static DRWindowShape windowShape (int index) { return static_cast<DRWindowShape> (index); }
+
     static float peakOf (const juce::AudioBuffer<float>& b)
     {
         return b.getMagnitude (0, b.getNumSamples());
@@ -59,5 +63,6 @@ protected:
     juce::int64 sineSample = 0;
     juce::Random noise { 42 };
     DRGrainEngine engine;
+    DRGrainEngineProbe probe { engine };
     juce::AudioBuffer<float> buffer;
 };

@@ -24,9 +24,9 @@ TEST_P (FullFeedbackSoak, StaysBoundedForEightSecondsOfNoise)
 {
     const auto param = GetParam();
     prepare (48000.0, 512, 3);
-    engine.feedback = 1.0f;
-    engine.shape = param.shape;
-    engine.grainCount = param.grains;
+    engine.setFeedback (1.0f);
+    engine.setShape (windowShape (param.shape));
+    engine.setGrainCount (param.grains);
 
     float outputPeak = 0.0f, capturePeak = 0.0f;
     for (int block = 0; block < feedbackSeconds * 48000 / 512; ++block)
@@ -36,11 +36,11 @@ TEST_P (FullFeedbackSoak, StaysBoundedForEightSecondsOfNoise)
         ASSERT_TRUE (allFinite (buffer)) << "block " << block;
         outputPeak = juce::jmax (outputPeak, peakOf (buffer));
         if (block % 100 == 0)
-            capturePeak = juce::jmax (capturePeak, peakOf (engine.capture.buffer));
+            capturePeak = juce::jmax (capturePeak, peakOf (engine.getCapture().buffer));
     }
 
-    capturePeak = juce::jmax (capturePeak, peakOf (engine.capture.buffer));
-    ASSERT_TRUE (allFinite (engine.capture.buffer));
+    capturePeak = juce::jmax (capturePeak, peakOf (engine.getCapture().buffer));
+    ASSERT_TRUE (allFinite (engine.getCapture().buffer));
     std::printf ("shape %d, %2d grains: output peak %.2f, capture peak %.2f\n", param.shape, param.grains,
                  (double) outputPeak, (double) capturePeak);
 

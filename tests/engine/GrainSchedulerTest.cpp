@@ -9,10 +9,12 @@ namespace
 class GrainScheduler : public EngineFixture
 {
 protected:
+    DRResamplerManagerProbe groups { probe.resamplerManager };
+
     std::set<const DRPlayhead*> activeSet() const
     {
         std::set<const DRPlayhead*> voices;
-        for (auto& v : engine.activeVoices)
+        for (auto& v : probe.activeVoices)
             voices.insert (v.get());
         return voices;
     }
@@ -20,17 +22,17 @@ protected:
     int countRandomPitched() const
     {
         int count = 0;
-        for (auto& v : engine.activeVoices)
-            count += v->randomPitch ? 1 : 0;
+        for (auto& v : probe.activeVoices)
+            count += v->hasRandomPitch() ? 1 : 0;
         return count;
     }
 
     void expectVoicesAccountedFor() const
     {
-        EXPECT_EQ (engine.activeVoices.size() + engine.releasingVoices.size() + engine.freeVoices.size(),
+        EXPECT_EQ (probe.activeVoices.size() + probe.releasingVoices.size() + probe.freeVoices.size(),
                    (size_t) DRGrainEngine::numVoices);
-        EXPECT_EQ (engine.randomPitchCount, countRandomPitched());
-        EXPECT_LE ((int) engine.activeVoices.size(), juce::jlimit (0, 64, engine.grainCount.load()));
+        EXPECT_EQ (probe.randomPitchCount, countRandomPitched());
+        EXPECT_LE ((int) probe.activeVoices.size(), juce::jlimit (0, 64, probe.grainCount.load()));
     }
 };
 } // namespace
@@ -40,22 +42,22 @@ TEST_F (GrainScheduler, FirstBlockStartsAllGrainsSpreadOverTheCapture)
     prepare();
     processSineBlocks (1);
 
-    ASSERT_EQ (engine.activeVoices.size(), 64u);
+    ASSERT_EQ (probe.activeVoices.size(), 64u);
     expectVoicesAccountedFor();
 
-    const int length = engine.capture.buffer.getNumSamples();
+    const int length = engine.getCapture().buffer.getNumSamples();
     std::array<int, 8> perEighth {};
-    for (auto& v : engine.activeVoices)
+    for (auto& v : probe.activeVoices)
     {
-        const int mid = (v->loopStart + v->loopLength / 2) % length;
+        const int mid = (v->loopStart() + v->loopLength() / 2) % length;
         ++perEighth[(size_t) (mid * 8 / length)];
 
-        EXPECT_GE (v->loopLength, juce::roundToInt (250.0 * 48.0 * (double) 0.9f));
-        EXPECT_LE (v->loopLength, juce::roundToInt (250.0 * 48.0 * (double) 1.1f));
-        EXPECT_GE (v->loopStart, 0);
-        EXPECT_LT (v->loopStart, length);
-        EXPECT_GE (v->position, v->loopStart);
-        EXPECT_LT (v->position, v->loopStart + v->loopLength);
+        EXPECT_GE (v->loopLength(), juce::roundToInt (250.0 * 48.0 * (double) 0.9f));
+        EXPECT_LE (v->loopLength(), juce::roundToInt (250.0 * 48.0 * (double) 1.1f));
+        EXPECT_GE (v->loopStart(), 0);
+        EXPECT_LT (v->loopStart(), length);
+        EXPECT_GE (DRPlayheadProbe (*v).position, v->loopStart());
+        EXPECT_LT (DRPlayheadProbe (*v).position, v->loopStart() + v->loopLength());
     }
     for (int count : perEighth)
         EXPECT_NEAR (count, 8, 3);
@@ -67,36 +69,36 @@ TEST_F (GrainScheduler, LoweringGrainCountReleasesRandomGrainsAndKeepsTheRest)
     processSineBlocks (4);
     const auto before = activeSet();
     std::map<const DRPlayhead*, int> startsBefore;
-    for (auto& v : engine.activeVoices)
-        startsBefore[v.get()] = v->loopStart;
+    for (auto& v : probe.activeVoices)
+        startsBefore[v.get()] = v->loopStart();
 
     // Eight per pass, so that the released grains' tails do not all end together.
     constexpr size_t releasesPerPass = 8;
-    engine.grainCount = 10;
+    engine.setGrainCount (10);
     size_t releasedLastPass = 0;
     for (size_t playing = before.size(); playing > 10u;)
     {
         processSineBlocks (1);
-        ASSERT_EQ (engine.activeVoices.size(), std::max<size_t> (10u, playing - releasesPerPass));
-        releasedLastPass = playing - engine.activeVoices.size();
-        playing = engine.activeVoices.size();
+        ASSERT_EQ (probe.activeVoices.size(), std::max<size_t> (10u, playing - releasesPerPass));
+        releasedLastPass = playing - probe.activeVoices.size();
+        playing = probe.activeVoices.size();
     }
 
-    ASSERT_EQ (engine.activeVoices.size(), 10u);
+    ASSERT_EQ (probe.activeVoices.size(), 10u);
     expectVoicesAccountedFor();
-    for (auto& v : engine.activeVoices)
+    for (auto& v : probe.activeVoices)
     {
         ASSERT_TRUE (before.count (v.get()));
-        EXPECT_EQ (v->loopStart, startsBefore[v.get()]);
+        EXPECT_EQ (v->loopStart(), startsBefore[v.get()]);
     }
     // Those of the passes before have played their tails out already.
-    EXPECT_EQ (engine.releasingVoices.size(), releasedLastPass);
-    for (auto& v : engine.releasingVoices)
-        EXPECT_TRUE (v->releasing);
+    EXPECT_EQ (probe.releasingVoices.size(), releasedLastPass);
+    for (auto& v : probe.releasingVoices)
+        EXPECT_TRUE (DRPlayheadProbe (*v).releasing);
 
     // Their tails have played out by the next pass after 512 samples, and they are free again.
     processSineBlocks (2);
-    EXPECT_LE (engine.releasingVoices.size(), 2u);
+    EXPECT_LE (probe.releasingVoices.size(), 2u);
     expectVoicesAccountedFor();
 }
 
@@ -105,13 +107,13 @@ TEST_F (GrainScheduler, SizeChangeReleasesOneMisfitGrainPerBlock)
     prepare();
     processSineBlocks (4);
 
-    engine.grainSizeMs = 1000.0f;
+    engine.setGrainSizeMs (1000.0f);
     const int minLength = juce::roundToInt (48000.0 * (double) 0.9f);
     auto misfits = [&]
     {
         int count = 0;
-        for (auto& v : engine.activeVoices)
-            count += (v->loopLength < minLength || v->loopLength > 48000) ? 1 : 0;
+        for (auto& v : probe.activeVoices)
+            count += (v->loopLength() < minLength || v->loopLength() > 48000) ? 1 : 0;
         return count;
     };
 
@@ -128,11 +130,11 @@ TEST_F (GrainScheduler, SizeChangeReleasesOneMisfitGrainPerBlock)
         expectVoicesAccountedFor();
     }
 
-    for (auto& v : engine.activeVoices)
+    for (auto& v : probe.activeVoices)
     {
-        if (v->loopLength >= minLength)
+        if (v->loopLength() >= minLength)
         {
-            EXPECT_LE (v->loopLength, 48000) << "capped at one second";
+            EXPECT_LE (v->loopLength(), 48000) << "capped at one second";
         }
     }
 }
@@ -140,95 +142,95 @@ TEST_F (GrainScheduler, SizeChangeReleasesOneMisfitGrainPerBlock)
 TEST_F (GrainScheduler, RandomPitchQuotaMovesOneGrainPerBlock)
 {
     prepare();
-    engine.pitchMode = DRPitchTables::chromatic;
+    engine.setPitchMode (DRPitchTables::chromatic);
     processSineBlocks (4);
-    ASSERT_EQ (engine.randomPitchCount, 0);
+    ASSERT_EQ (probe.randomPitchCount, 0);
 
-    engine.pitchRandom = 0.5f;
-    for (int block = 0; block < 80 && engine.randomPitchCount < 32; ++block)
+    engine.setPitchRandom (0.5f);
+    for (int block = 0; block < 80 && probe.randomPitchCount < 32; ++block)
     {
         const auto before = activeSet();
         std::map<const DRPlayhead*, bool> flags;
-        for (auto& v : engine.activeVoices)
-            flags[v.get()] = v->randomPitch;
+        for (auto& v : probe.activeVoices)
+            flags[v.get()] = v->hasRandomPitch();
 
         processSineBlocks (1);
         expectVoicesAccountedFor();
 
         int switched = 0;
-        for (auto& v : engine.activeVoices)
-            if (before.count (v.get()) && flags[v.get()] != v->randomPitch)
+        for (auto& v : probe.activeVoices)
+            if (before.count (v.get()) && flags[v.get()] != v->hasRandomPitch())
                 ++switched;
         EXPECT_LE (switched, 1);
     }
-    EXPECT_EQ (engine.randomPitchCount, 32);
+    EXPECT_EQ (probe.randomPitchCount, 32);
 
-    engine.pitchRandom = 0.0f;
-    for (int block = 0; block < 80 && engine.randomPitchCount > 0; ++block)
+    engine.setPitchRandom (0.0f);
+    for (int block = 0; block < 80 && probe.randomPitchCount > 0; ++block)
     {
-        const int before = engine.randomPitchCount;
+        const int before = probe.randomPitchCount;
         processSineBlocks (1);
-        EXPECT_LE (before - engine.randomPitchCount, 3); // one switched back, plus grains retired
+        EXPECT_LE (before - probe.randomPitchCount, 3); // one switched back, plus grains retired
         expectVoicesAccountedFor();
     }
-    EXPECT_EQ (engine.randomPitchCount, 0);
+    EXPECT_EQ (probe.randomPitchCount, 0);
 }
 
 TEST_F (GrainScheduler, RandomPitchesRespectTheDirection)
 {
     prepare();
-    engine.pitchMode = DRPitchTables::chromatic;
-    engine.pitchRandom = 1.0f;
-    engine.pitchDirection = -1;
+    engine.setPitchMode (DRPitchTables::chromatic);
+    engine.setPitchRandom (1.0f);
+    engine.setPitchDirection (DRPitchDirection::down);
     processSineBlocks (100);
 
-    for (auto& v : engine.activeVoices)
+    for (auto& v : probe.activeVoices)
     {
-        EXPECT_LE (v->currentRatio, 1.0f);
-        EXPECT_LE (v->targetRatio, 1.0f);
+        EXPECT_LE (DRPlayheadProbe (*v).currentRatio, 1.0f);
+        EXPECT_LE (DRPlayheadProbe (*v).targetRatio, 1.0f);
     }
     // Each ratio in use has one group, and groups are at least a semitone apart.
     std::set<float> ratios;
-    for (auto& g : engine.resamplerManager.activeMixers)
+    for (auto& g : groups.activeMixers)
         ratios.insert (g->ratio);
-    EXPECT_EQ (ratios.size(), engine.resamplerManager.activeMixers.size());
+    EXPECT_EQ (ratios.size(), groups.activeMixers.size());
     EXPECT_GT (ratios.size(), 5u);
 }
 
 TEST_F (GrainScheduler, PitchChangeRegroupsEveryGrainAtItsLoopBoundary)
 {
     prepare();
-    engine.grainSizeMs = 30.0f;
+    engine.setGrainSizeMs (30.0f);
     processSineBlocks (4);
-    for (auto& v : engine.activeVoices)
-        EXPECT_EQ (v->currentRatio, 1.0f);
+    for (auto& v : probe.activeVoices)
+        EXPECT_EQ (DRPlayheadProbe (*v).currentRatio, 1.0f);
 
-    engine.pitch = 1.0f; // +24 in octaves
+    engine.setPitch (1.0f); // +24 in octaves
     processSineBlocks (20);
 
-    for (auto& v : engine.activeVoices)
-        EXPECT_EQ (v->currentRatio, 4.0f);
-    ASSERT_EQ (engine.resamplerManager.activeMixers.size(), 1u);
-    EXPECT_EQ (engine.resamplerManager.activeMixers[0]->ratio, 4.0f);
+    for (auto& v : probe.activeVoices)
+        EXPECT_EQ (DRPlayheadProbe (*v).currentRatio, 4.0f);
+    ASSERT_EQ (groups.activeMixers.size(), 1u);
+    EXPECT_EQ (groups.activeMixers[0]->ratio, 4.0f);
 }
 
 TEST_F (GrainScheduler, SingleGrainIsRenewedAboutEverySecond)
 {
     prepare (48000.0, 512);
-    engine.grainCount = 1;
+    engine.setGrainCount (1);
     processSineBlocks (1);
-    const DRPlayhead* first = engine.activeVoices.at (0).get();
+    const DRPlayhead* first = probe.activeVoices.at (0).get();
 
     int renewals = 0;
     const DRPlayhead* current = first;
     for (int block = 0; block < 48000 * 5 / 512; ++block)
     {
         processSineBlocks (1);
-        ASSERT_EQ (engine.activeVoices.size(), 1u);
-        if (engine.activeVoices[0].get() != current)
+        ASSERT_EQ (probe.activeVoices.size(), 1u);
+        if (probe.activeVoices[0].get() != current)
         {
             ++renewals;
-            current = engine.activeVoices[0].get();
+            current = probe.activeVoices[0].get();
         }
     }
     EXPECT_GE (renewals, 3);
@@ -239,12 +241,12 @@ TEST_F (GrainScheduler, GrainCountZeroSilencesTheGrains)
 {
     prepare();
     processSineBlocks (4);
-    engine.grainCount = 0;
+    engine.setGrainCount (0);
     processSineBlocks (12);
-    EXPECT_TRUE (engine.activeVoices.empty());
-    EXPECT_TRUE (engine.releasingVoices.empty());
-    EXPECT_TRUE (engine.resamplerManager.activeMixers.empty());
-    EXPECT_EQ (engine.numGrainLevels.load(), 0);
+    EXPECT_TRUE (probe.activeVoices.empty());
+    EXPECT_TRUE (probe.releasingVoices.empty());
+    EXPECT_TRUE (groups.activeMixers.empty());
+    EXPECT_EQ (engine.grainLevels().size(), 0);
 }
 
 TEST_F (GrainScheduler, RePrepareStopsEveryGrain)
@@ -252,11 +254,11 @@ TEST_F (GrainScheduler, RePrepareStopsEveryGrain)
     prepare();
     processSineBlocks (10);
     engine.prepare (44100.0, 256);
-    EXPECT_TRUE (engine.activeVoices.empty());
-    EXPECT_TRUE (engine.releasingVoices.empty());
-    EXPECT_EQ (engine.freeVoices.size(), 128u);
-    EXPECT_TRUE (engine.resamplerManager.activeMixers.empty());
-    EXPECT_EQ (engine.capture.buffer.getNumSamples(), 44100);
+    EXPECT_TRUE (probe.activeVoices.empty());
+    EXPECT_TRUE (probe.releasingVoices.empty());
+    EXPECT_EQ (probe.freeVoices.size(), 128u);
+    EXPECT_TRUE (groups.activeMixers.empty());
+    EXPECT_EQ (engine.getCapture().buffer.getNumSamples(), 44100);
 }
 
 // A grain's first period renders before the next pass looks at the write head, so a new grain
@@ -269,24 +271,24 @@ TEST_F (GrainScheduler, NewGrainsStartWithTheirGateSetAndShortLoopsOffTheWriteHe
     {
         SCOPED_TRACE (block);
         prepare (48000.0, block);
-        engine.grainSizeMs = 40.0f;
-        const int length = engine.capture.buffer.getNumSamples();
+        engine.setGrainSizeMs (40.0f);
+        const int length = engine.getCapture().buffer.getNumSamples();
 
         int started = 0;
         for (int samples = 0; samples < 300 * 1024; samples += block)
         {
             const auto before = activeSet();
-            const int writeHead = engine.capture.writePosition;
+            const int writeHead = engine.getCapture().writePosition;
             processSineBlocks (1, 441.5f);
 
-            for (auto& v : engine.activeVoices)
+            for (auto& v : probe.activeVoices)
             {
                 if (before.count (v.get()))
                     continue;
                 ++started;
-                EXPECT_FALSE (v->gate.isSmoothing());
-                const int fromStart = ((writeHead - v->loopStart) % length + length) % length;
-                EXPECT_GE (fromStart, v->loopLength) << "a short loop holds the write head";
+                EXPECT_FALSE (v->gateIsMoving());
+                const int fromStart = ((writeHead - v->loopStart()) % length + length) % length;
+                EXPECT_GE (fromStart, v->loopLength()) << "a short loop holds the write head";
             }
         }
         EXPECT_GT (started, 64);

@@ -50,9 +50,9 @@ TEST_P (NonFiniteInputCases, NeverReachesTheGrainPath)
     const auto& c = GetParam();
     SCOPED_TRACE (c.name);
     {
-        engine.mixProportion = c.mix;
-        engine.feedback = c.feedback;
-        engine.spaceProportion = c.space;
+        engine.setMix (c.mix);
+        engine.setFeedback (c.feedback);
+        engine.setSpace (c.space);
         prepare (48000.0, 512, 7);
 
         for (int b = 0; b < 100; ++b)
@@ -68,7 +68,7 @@ TEST_P (NonFiniteInputCases, NeverReachesTheGrainPath)
             EXPECT_TRUE (allFinite (buffer)) << "bad block " << b;
         }
         if (c.freezeAfter)
-            engine.capture.frozen = true;
+            engine.setFreeze (true);
 
         bool finite = true;
         for (int b = 0; b < 200 && finite; ++b)
@@ -78,7 +78,7 @@ TEST_P (NonFiniteInputCases, NeverReachesTheGrainPath)
             finite = allFinite (buffer);
             EXPECT_TRUE (finite) << "block " << b << " after the last bad one";
         }
-        EXPECT_TRUE (allFinite (engine.capture.buffer));
+        EXPECT_TRUE (allFinite (engine.getCapture().buffer));
     }
 }
 
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P (HostsSendThem, NonFiniteInputCases, ::testing::ValuesI
 // At Mix 0 the output is the input: every finite sample passes bit for bit, the bad ones as 0.
 TEST_F (NonFiniteInput, DryPathAtMixZeroPassesFiniteInputUnchanged)
 {
-    engine.mixProportion = 0.0f;
+    engine.setMix (0.0f);
     prepare (48000.0, 512, 9);
 
     juce::AudioBuffer<float> input (2, 512);

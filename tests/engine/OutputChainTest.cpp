@@ -11,15 +11,15 @@ protected:
     // Records what the next block writes into the capture, for a block of the given input.
     juce::AudioBuffer<float> recordedBy (const juce::AudioBuffer<float>& input)
     {
-        const int start = engine.capture.writePosition;
+        const int start = engine.getCapture().writePosition;
         buffer.makeCopyOf (input);
         engine.process (buffer);
 
         juce::AudioBuffer<float> recorded (2, input.getNumSamples());
-        const int length = engine.capture.buffer.getNumSamples();
+        const int length = engine.getCapture().buffer.getNumSamples();
         for (int channel = 0; channel < 2; ++channel)
             for (int i = 0; i < input.getNumSamples(); ++i)
-                recorded.setSample (channel, i, engine.capture.buffer.getSample (channel, (start + i) % length));
+                recorded.setSample (channel, i, engine.getCapture().buffer.getSample (channel, (start + i) % length));
         return recorded;
     }
 
@@ -42,17 +42,17 @@ TEST_F (OutputChain, FeedbackGlidesToItsNewValueInTenSchedulingPeriods)
     for (int block : { 64, 512, 4096 })
     {
         SCOPED_TRACE (block);
-        engine.feedback = 0.5f;
+        engine.setFeedback (0.5f);
         prepare (48000.0, block);
-        EXPECT_EQ (engine.feedbackGain.getCurrentValue(), 0.5f);
+        EXPECT_EQ (probe.feedbackGain.getCurrentValue(), 0.5f);
 
-        engine.feedback = 0.0f;
+        engine.setFeedback (0.0f);
         // The period's pass comes before its first sample: the tenth step is taken as the
         // tenth period begins.
         processSineBlocks (juce::jmax (1, 8 * period / block));
-        EXPECT_GT (engine.feedbackGain.getCurrentValue(), 0.0f);
+        EXPECT_GT (probe.feedbackGain.getCurrentValue(), 0.0f);
         processSineBlocks (juce::jmax (1, 2 * period / block));
-        EXPECT_EQ (engine.feedbackGain.getCurrentValue(), 0.0f);
+        EXPECT_EQ (probe.feedbackGain.getCurrentValue(), 0.0f);
     }
 }
 
@@ -61,7 +61,7 @@ TEST_F (OutputChain, WithoutFeedbackTheCaptureRecordsTheInputAlone)
     for (float feedback : { 0.0f, 0.5f })
     {
         SCOPED_TRACE (feedback);
-        engine.feedback = feedback;
+        engine.setFeedback (feedback);
         prepare();
         processSineBlocks (40);
 
@@ -82,7 +82,7 @@ TEST_F (OutputChain, WithoutFeedbackTheCaptureRecordsTheInputAlone)
 TEST_F (OutputChain, MixZeroGivesTheInputAfterTheGlide)
 {
     prepare();
-    engine.mixProportion = 0.0f;
+    engine.setMix (0.0f);
     processSineBlocks (20);
 
     juce::AudioBuffer<float> input (2, 512);
@@ -110,21 +110,21 @@ TEST_F (OutputChain, GrainLevelsFollowThePlayingGrains)
 {
     prepare();
     processSineBlocks (120); // fill the whole capture, so that every grain has something to play
-    ASSERT_EQ (engine.numGrainLevels.load(), 64);
+    ASSERT_EQ (engine.grainLevels().size(), 64);
 
     int sounding = 0;
     for (int i = 0; i < 64; ++i)
     {
-        const float level = engine.grainLevels[(size_t) i].load();
+        const float level = engine.grainLevels().level (i);
         EXPECT_GE (level, 0.0f);
         EXPECT_LE (level, 1.0f);
         sounding += level > 1.0e-4f ? 1 : 0;
     }
     EXPECT_GT (sounding, 32);
 
-    engine.grainCount = 5;
+    engine.setGrainCount (5);
     processSineBlocks (8);
-    EXPECT_EQ (engine.numGrainLevels.load(), 5);
+    EXPECT_EQ (engine.grainLevels().size(), 5);
 }
 
 TEST_F (OutputChain, LongBlocksAreProcessedInPreparedPieces)
@@ -156,15 +156,15 @@ TEST_F (OutputChain, EmptyBlocksChangeNothing)
 {
     prepare();
     processSineBlocks (4);
-    const int position = engine.capture.writePosition;
-    const auto voices = engine.activeVoices.size();
+    const int position = engine.getCapture().writePosition;
+    const auto voices = probe.activeVoices.size();
 
     juce::AudioBuffer<float> empty (2, 0);
     for (int i = 0; i < 10; ++i)
         engine.process (empty);
 
-    EXPECT_EQ (engine.capture.writePosition, position);
-    EXPECT_EQ (engine.activeVoices.size(), voices);
+    EXPECT_EQ (engine.getCapture().writePosition, position);
+    EXPECT_EQ (probe.activeVoices.size(), voices);
     processSineBlocks (2);
     EXPECT_TRUE (allFinite (buffer));
 }
@@ -172,7 +172,7 @@ TEST_F (OutputChain, EmptyBlocksChangeNothing)
 TEST_F (OutputChain, RecordingIsUntouchedUpToFullScaleAndBoundedAbove)
 {
     prepare();
-    engine.feedback = 0.0f;
+    engine.setFeedback (0.0f);
     processSineBlocks (40);
 
     juce::AudioBuffer<float> input (2, 512);
@@ -209,13 +209,13 @@ TEST_F (OutputChain, FeedbackScalesTheGrainsByShapeAndGrainCount)
     for (const auto& c : shapes)
     {
         SCOPED_TRACE (c.shape);
-        engine.grainCount = 16;
-        engine.feedback = 0.5f;
-        engine.shape = c.shape;
+        engine.setGrainCount (16);
+        engine.setFeedback (0.5f);
+        engine.setShape (windowShape (c.shape));
         prepare();
         processSineBlocks (40);
-        ASSERT_EQ (engine.activeVoices.size(), 16u);
-        while (! engine.releasingVoices.empty()) // a renewal's fades would move the scale
+        ASSERT_EQ (probe.activeVoices.size(), 16u);
+        while (! probe.releasingVoices.empty()) // a renewal's fades would move the scale
             processSineBlocks (1);
 
         juce::AudioBuffer<float> silence (2, 512);
@@ -224,12 +224,13 @@ TEST_F (OutputChain, FeedbackScalesTheGrainsByShapeAndGrainCount)
             silence.setSample (channel, 0, 0.0f); // a real, not just marked-clear, silent block
         const auto recorded = recordedBy (silence);
 
-        EXPECT_FLOAT_EQ (engine.grainScale, c.factor / 4.0f);
-        EXPECT_FLOAT_EQ (engine.feedbackScale, 0.5f * c.factor / 4.0f);
-        ASSERT_GT (engine.filteredBuffer.getMagnitude (0, 512), 0.01f);
+        EXPECT_FLOAT_EQ (probe.grainScale, c.factor / 4.0f);
+        EXPECT_FLOAT_EQ (probe.feedbackScale, 0.5f * c.factor / 4.0f);
+        ASSERT_GT (probe.filteredBuffer.getMagnitude (0, 512), 0.01f);
         for (int channel = 0; channel < 2; ++channel)
             for (int i = 0; i < 512; ++i)
-                ASSERT_NEAR (recorded.getSample (channel, i), 0.5f * engine.filteredBuffer.getSample (channel, i), 1.0e-6f)
+                ASSERT_NEAR (recorded.getSample (channel, i), 0.5f * probe.filteredBuffer.getSample (channel, i),
+                             1.0e-6f)
                     << "channel " << channel << ", sample " << i;
     }
 }
@@ -244,12 +245,12 @@ TEST_F (OutputChain, ChangingShapeKeepsTheLevelWhileTheGrainsChangeOneByOne)
     for (const auto& change : changes)
     {
         SCOPED_TRACE (testing::Message() << "shape " << change.from << " to " << change.to);
-        engine.grainCount = 64;
-        engine.grainSizeMs = 1000.0f;
-        engine.feedback = 0.0f;
-        engine.spaceProportion = 0.0f;
-        engine.mixProportion = 1.0f;
-        engine.shape = change.from;
+        engine.setGrainCount (64);
+        engine.setGrainSizeMs (1000.0f);
+        engine.setFeedback (0.0f);
+        engine.setSpace (0.0f);
+        engine.setMix (1.0f);
+        engine.setShape (windowShape (change.from));
         prepare();
 
         // Mean power of the output over each run of ten blocks, in dB.
@@ -281,7 +282,7 @@ TEST_F (OutputChain, ChangingShapeKeepsTheLevelWhileTheGrainsChangeOneByOne)
 
         levels (15); // the capture fills and the grains settle
         const double before = mean (levels (10));
-        engine.shape = change.to;
+        engine.setShape (windowShape (change.to));
         const auto changing = levels (12); // 1.3 s: every loop has come round
         const double after = mean (levels (10));
 

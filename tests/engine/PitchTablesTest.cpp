@@ -167,10 +167,10 @@ TEST (PitchTables, RandomRatiosStayInTheirHalfAndCoverIt)
         const int count = (int) ratios.size();
         const int half = count / 2;
 
-        for (int direction : { -1, 0, 1 })
+        for (const auto direction : { DRPitchDirection::down, DRPitchDirection::both, DRPitchDirection::up })
         {
-            const int first = direction > 0 ? half : 0;
-            const int last = direction < 0 ? half : count - 1;
+            const int first = direction == DRPitchDirection::up ? half : 0;
+            const int last = direction == DRPitchDirection::down ? half : count - 1;
             std::set<float> seen;
 
             for (int draw = 0; draw < 4000; ++draw)
@@ -183,19 +183,19 @@ TEST (PitchTables, RandomRatiosStayInTheirHalfAndCoverIt)
                 EXPECT_LE (index, last);
                 seen.insert (ratio);
             }
-            EXPECT_EQ ((int) seen.size(), last - first + 1) << "mode " << mode << " direction " << direction;
+            EXPECT_EQ ((int) seen.size(), last - first + 1) << "mode " << mode << " direction " << (int) direction;
         }
     }
 }
 
 TEST (PitchTables, RandomPickDrawsExactlyOneNumber)
 {
-    for (int direction : { -1, 0, 1 })
+    for (const auto direction : { DRPitchDirection::down, DRPitchDirection::both, DRPitchDirection::up })
     {
         juce::Random a (99), b (99);
         DRPitchTables::pickRandomRatio (DRPitchTables::major, direction, a);
         b.nextInt (7);
-        EXPECT_EQ (a.nextInt64(), b.nextInt64()) << direction;
+        EXPECT_EQ (a.nextInt64(), b.nextInt64()) << (int) direction;
     }
 }
 
@@ -205,8 +205,8 @@ TEST (PitchTables, OctaveHalvesHoldTheExpectedRatios)
     std::set<float> down, up;
     for (int i = 0; i < 500; ++i)
     {
-        down.insert (DRPitchTables::pickRandomRatio (DRPitchTables::octaves, -1, random));
-        up.insert (DRPitchTables::pickRandomRatio (DRPitchTables::octaves, 1, random));
+        down.insert (DRPitchTables::pickRandomRatio (DRPitchTables::octaves, DRPitchDirection::down, random));
+        up.insert (DRPitchTables::pickRandomRatio (DRPitchTables::octaves, DRPitchDirection::up, random));
     }
     EXPECT_EQ (down, (std::set<float> { 0.25f, 0.5f, 1.0f }));
     EXPECT_EQ (up, (std::set<float> { 1.0f, 2.0f, 4.0f }));

@@ -15,7 +15,9 @@ using VoiceAgainstReference = VoiceFixture;
 
 struct Reference
 {
-    int loopStart, loopLength, position, direction, shape, fadeIn;
+    int loopStart, loopLength, position, direction;
+    DRWindowShape shape;
+    int fadeIn;
     float level;
 
     // The gain of the sample at the current position, then a step on.
@@ -61,22 +63,23 @@ TEST_F (VoiceAgainstReference, EveryShapeDirectionAndBlockLength)
     const LoopCase loops[] = { { captureLength - 3000, 4801, 1999 }, { 20000, 900, 450 }, { 100, 30000, 29000 } };
 
     for (const auto& loop : loops)
-        for (int shape = 0; shape < 4; ++shape)
+        for (const auto shape : allShapes)
             for (const int direction : { 1, -1 })
                 for (const int blockLength : { 1, 7, 333, 4096 })
                     for (const float level : { 1.0f, 0.0f })
                     {
-                        SCOPED_TRACE (testing::Message() << "loop " << loop.start << "+" << loop.length << " shape " << shape
-                                                         << " direction " << direction << " block " << blockLength
-                                                         << " level " << level);
+                        SCOPED_TRACE (testing::Message()
+                                      << "loop " << loop.start << "+" << loop.length << " shape " << (int) shape
+                                      << " direction " << direction << " block " << blockLength << " level " << level);
                         voice.prepare (sampleRate);
                         startLoop (loop.start, loop.length, loop.start + loop.offset, direction);
-                        voice.shape = voice.nextShape = shape;
-                        voice.fadeIn = DRPlayhead::fadeLength;
-                        voice.gate.setCurrentAndTargetValue (level);
+                        state.shape = state.nextShape = shape;
+                        state.fadeIn = DRPlayhead::fadeLength;
+                        state.gate.setCurrentAndTargetValue (level);
 
-                        Reference reference { loop.start, loop.length, voice.position, direction, shape,
-                                              DRPlayhead::fadeLength, level };
+                        Reference reference { loop.start, loop.length, state.position,
+                                              direction,  shape,       DRPlayhead::fadeLength,
+                                              level };
 
                         const int total = 2 * loop.length + 700;
                         auto out = unwritten (total);
@@ -91,7 +94,7 @@ TEST_F (VoiceAgainstReference, EveryShapeDirectionAndBlockLength)
                             ASSERT_NEAR (out.getSample (1, k), gain * (1.0f - indexValue (index)), 1.0e-6f) << "sample " << k;
                         }
 
-                        EXPECT_EQ (voice.position, reference.position);
+                        EXPECT_EQ (state.position, reference.position);
                     }
 }
 
@@ -110,17 +113,17 @@ TEST_F (VoiceAgainstReference, MixesPannedOntoTheBufferAndKeepsTheUnpannedPeak)
             // The bare voice, rendered first from the same starting state.
             voice.prepare (sampleRate);
             startLoop (captureLength - 2000, 4000, captureLength - 1500, direction);
-            voice.shape = voice.nextShape = 2;
+            state.shape = state.nextShape = DRWindowShape::smoothedTriangle;
             auto bare = unwritten (total);
             voice.render ({ &bare, 0, total });
 
             voice.prepare (sampleRate);
             startLoop (captureLength - 2000, 4000, captureLength - 1500, direction);
-            voice.shape = voice.nextShape = 2;
-            voice.panner.setPan (0.0f);
-            voice.panner.prepare (sampleRate);
-            voice.pan.setCurrentAndTargetValue (panPosition);
-            voice.peakLevel = 0.0f;
+            state.shape = state.nextShape = DRWindowShape::smoothedTriangle;
+            state.panner.setPan (0.0f);
+            state.panner.prepare (sampleRate);
+            state.pan.setCurrentAndTargetValue (panPosition);
+            state.peakLevel = 0.0f;
 
             // Each block is added onto a constant already in the buffer.
             juce::AudioBuffer<float> mixed (2, total);
@@ -128,7 +131,7 @@ TEST_F (VoiceAgainstReference, MixesPannedOntoTheBufferAndKeepsTheUnpannedPeak)
             for (int channel = 0; channel < 2; ++channel)
                 juce::FloatVectorOperations::fill (mixed.getWritePointer (channel), 0.25f, total);
             for (int start = 0; start < total; start += blockLength)
-                voice.addNextAudioBlock ({ &mixed, start, juce::jmin (blockLength, total - start) });
+                voice.addBlock ({ &mixed, start, juce::jmin (blockLength, total - start) });
 
             // The balanced law's gains, glided from the centre over 50 ms, one step a sample (the
             // glide adds its step up sample by sample, hence the looser tolerance).
@@ -145,6 +148,7 @@ TEST_F (VoiceAgainstReference, MixesPannedOntoTheBufferAndKeepsTheUnpannedPeak)
                         << "channel " << channel << " sample " << k;
                 }
 
-            EXPECT_FLOAT_EQ (voice.peakLevel, juce::jmax (bare.getMagnitude (0, 0, total), bare.getMagnitude (1, 0, total)));
+            EXPECT_FLOAT_EQ (state.peakLevel,
+                             juce::jmax (bare.getMagnitude (0, 0, total), bare.getMagnitude (1, 0, total)));
         }
 }

@@ -15,29 +15,30 @@ constexpr int passLength = 4800;
 struct PassCase
 {
     const char* what;
-    int shape;
+    DRWindowShape shape;
     int sampleInPass;
     float expected;
 };
 
 const PassCase passCases[] = {
-    { "rectangle: first sample of the pass is silent", 0, 0, 0.0f },
-    { "rectangle: edge fade rises", 0, 1, 1.0f / 512.0f },
-    { "rectangle: edge fade halfway", 0, 256, 0.5f },
-    { "rectangle: edge fade nearly done", 0, 511, 511.0f / 512.0f },
-    { "rectangle: full level after the fade", 0, 512, 1.0f },
-    { "rectangle: full level in the middle", 0, 2400, 1.0f },
-    { "rectangle: full level up to the end fade", 0, 4288, 1.0f },
-    { "rectangle: end fade starts", 0, 4289, 511.0f / 512.0f },
-    { "rectangle: last sample", 0, 4799, 1.0f / 512.0f },
-    { "linear attack: silent start", 3, 0, 0.0f },
-    { "linear attack: rises with the phase", 3, 2400, 0.5f },
-    { "linear attack: near full before the end fade", 3, 4288, 4288.0f / 4800.0f },
-    { "linear attack: end fade pulls it to 1/512", 3, 4799, (4799.0f / 4800.0f) / 512.0f },
-    { "exp decay: silent start", 1, 0, 0.0f },
-    { "exp decay: after the edge fade", 1, 512, 1.0f - std::log2 (1.0f + std::sqrt (512.0f / 4800.0f)) },
-    { "exp decay: silent end", 1, 4799, 0.0f },
-    { "smoothed triangle: top in the middle", 2, 2400, 1.0f },
+    { "rectangle: first sample of the pass is silent", DRWindowShape::rectangle, 0, 0.0f },
+    { "rectangle: edge fade rises", DRWindowShape::rectangle, 1, 1.0f / 512.0f },
+    { "rectangle: edge fade halfway", DRWindowShape::rectangle, 256, 0.5f },
+    { "rectangle: edge fade nearly done", DRWindowShape::rectangle, 511, 511.0f / 512.0f },
+    { "rectangle: full level after the fade", DRWindowShape::rectangle, 512, 1.0f },
+    { "rectangle: full level in the middle", DRWindowShape::rectangle, 2400, 1.0f },
+    { "rectangle: full level up to the end fade", DRWindowShape::rectangle, 4288, 1.0f },
+    { "rectangle: end fade starts", DRWindowShape::rectangle, 4289, 511.0f / 512.0f },
+    { "rectangle: last sample", DRWindowShape::rectangle, 4799, 1.0f / 512.0f },
+    { "linear attack: silent start", DRWindowShape::linearAttack, 0, 0.0f },
+    { "linear attack: rises with the phase", DRWindowShape::linearAttack, 2400, 0.5f },
+    { "linear attack: near full before the end fade", DRWindowShape::linearAttack, 4288, 4288.0f / 4800.0f },
+    { "linear attack: end fade pulls it to 1/512", DRWindowShape::linearAttack, 4799, (4799.0f / 4800.0f) / 512.0f },
+    { "exp decay: silent start", DRWindowShape::noAttackExpDecay, 0, 0.0f },
+    { "exp decay: after the edge fade", DRWindowShape::noAttackExpDecay, 512,
+      1.0f - std::log2 (1.0f + std::sqrt (512.0f / 4800.0f)) },
+    { "exp decay: silent end", DRWindowShape::noAttackExpDecay, 4799, 0.0f },
+    { "smoothed triangle: top in the middle", DRWindowShape::smoothedTriangle, 2400, 1.0f },
 };
 } // namespace
 
@@ -49,7 +50,7 @@ TEST_F (GrainVoice, EveryPassIsWindowedAndFadedAtItsEdges)
     {
         SCOPED_TRACE (c.what);
         startLoop (loopStart, passLength, loopStart);
-        voice.shape = voice.nextShape = c.shape;
+        state.shape = state.nextShape = c.shape;
 
         const auto out = render (2 * passLength);
 
@@ -81,16 +82,14 @@ TEST_F (GrainVoice, StartFadeAndGateRampOver512Samples)
     struct RampCase
     {
         const char* what;
-        std::function<void (DRPlayhead&)> setUp;
+        std::function<void (DRPlayheadProbe&)> setUp;
         std::function<float (int)> expected;
     };
 
     const RampCase cases[] = {
-        { "a start in the middle of the loop fades in",
-          [] (DRPlayhead& v) { v.fadeIn = 512; },
+        { "a start in the middle of the loop fades in", [] (DRPlayheadProbe& v) { v.fadeIn = 512; },
           [] (int k) { return juce::jmin (1.0f, (float) k / 512.0f); } },
-        { "a closing gate fades out",
-          [] (DRPlayhead& v) { v.gate.setTargetValue (0.0f); },
+        { "a closing gate fades out", [] (DRPlayheadProbe& v) { v.gate.setTargetValue (0.0f); },
           [] (int k) { return juce::jmax (0.0f, 1.0f - (float) (k + 1) / 512.0f); } },
     };
 
@@ -101,13 +100,13 @@ TEST_F (GrainVoice, StartFadeAndGateRampOver512Samples)
         SCOPED_TRACE (c.what);
         voice.prepare (sampleRate);
         startLoop (loopStart, 20000, loopStart + 10000);
-        c.setUp (voice);
+        c.setUp (state);
 
         const auto out = render (1024);
 
         for (int k = 0; k < 1024; ++k)
             ASSERT_NEAR (out.getSample (0, k), c.expected (k), 1.0e-5f) << "sample " << k;
-        EXPECT_EQ (voice.fadeIn, 0);
+        EXPECT_EQ (state.fadeIn, 0);
     }
 }
 
@@ -132,8 +131,8 @@ TEST_F (GrainVoice, ReverseAndShapeTakeEffectAtTheEndOfThePass)
     fillCaptureWithIndices();
     const int loopEnd = loopStart + passLength;
     startLoop (loopStart, passLength, loopEnd - 3);
-    voice.nextDirection = -1;
-    voice.nextShape = 3;
+    state.nextDirection = -1;
+    state.nextShape = DRWindowShape::linearAttack;
 
     const auto out = render (6);
 
@@ -151,9 +150,9 @@ TEST_F (GrainVoice, ReverseAndShapeTakeEffectAtTheEndOfThePass)
         EXPECT_NEAR (out.getSample (0, k), indexValue (index) * window * (float) (k - 3) / 512.0f, 1.0e-7f) << k;
     }
 
-    EXPECT_EQ (voice.direction, -1);
-    EXPECT_EQ (voice.shape, 3);
-    EXPECT_EQ (voice.position, loopEnd - 3);
+    EXPECT_EQ (state.direction, -1);
+    EXPECT_EQ (state.shape, DRWindowShape::linearAttack);
+    EXPECT_EQ (state.position, loopEnd - 3);
 }
 
 TEST_F (GrainVoice, ARatioChangeRegroupsOnlyBeyondTheThreshold)
@@ -183,25 +182,25 @@ TEST_F (GrainVoice, ARatioChangeRegroupsOnlyBeyondTheThreshold)
         const bool regroups = pair.regroups;
 
         startLoop (loopStart, passLength, loopStart + passLength - untilBoundary);
-        voice.regroupPending = false;
-        voice.currentRatio = pair.current;
-        voice.targetRatio = pair.target;
+        state.regroupPending = false;
+        state.currentRatio = pair.current;
+        state.targetRatio = pair.target;
 
         const auto out = render (512);
 
-        EXPECT_EQ (voice.regroupPending, regroups);
+        EXPECT_EQ (state.regroupPending, regroups);
         EXPECT_FLOAT_EQ (out.getSample (0, untilBoundary - 2), 2.0f / 512.0f);
 
         if (regroups)
         {
             // The rest of the block is silent, the pass's last sample included.
             EXPECT_EQ (out.getMagnitude (0, untilBoundary - 1, 512 - untilBoundary + 1), 0.0f);
-            EXPECT_EQ (voice.position, loopStart);
+            EXPECT_EQ (state.position, loopStart);
 
             // It stays silent and waits at the boundary until the scheduler has moved it.
             const auto waiting = play (512, 512);
             EXPECT_EQ (waiting.getMagnitude (0, 512), 0.0f);
-            EXPECT_EQ (voice.position, loopStart);
+            EXPECT_EQ (state.position, loopStart);
         }
         else
         {
@@ -220,11 +219,11 @@ TEST_F (GrainVoice, TailFadesOutOverItsLengthWhateverTheBlockSize)
         voice.prepare (sampleRate);
         for (int i = 0; i < DRPlayhead::tailLength; ++i)
         {
-            voice.tailBuffer.setSample (0, i, 0.8f);
-            voice.tailBuffer.setSample (1, i, 0.4f);
+            state.tailBuffer.setSample (0, i, 0.8f);
+            state.tailBuffer.setSample (1, i, 0.4f);
         }
-        voice.position = 0;
-        voice.releasing = true;
+        state.position = 0;
+        state.releasing = true;
 
         const auto out = play (1024, blockSize);
 
@@ -235,7 +234,7 @@ TEST_F (GrainVoice, TailFadesOutOverItsLengthWhateverTheBlockSize)
             ASSERT_NEAR (out.getSample (1, t), 0.4f * gain, 1.0e-5f) << "sample " << t;
         }
 
-        EXPECT_EQ (voice.position, DRPlayhead::tailLength);
+        EXPECT_EQ (state.position, DRPlayhead::tailLength);
     }
 }
 
@@ -259,11 +258,11 @@ TEST_F (GrainVoice, FadesOfAGrainPitchedUpLastAsLongInOutputSamples)
         EXPECT_GE ((float) c.voiceSamples / c.ratio, (float) DRPlayhead::fadeLength);
 
         voice.prepare (sampleRate);
-        voice.releasing = false;
+        state.releasing = false;
         startLoop (loopStart, 20000, loopStart + 5000);
-        voice.currentRatio = voice.targetRatio = c.ratio;
+        state.currentRatio = state.targetRatio = c.ratio;
         voice.startFadeIn();
-        ASSERT_EQ (voice.fadeIn, c.voiceSamples);
+        ASSERT_EQ (state.fadeIn, c.voiceSamples);
 
         const auto in = render (c.voiceSamples + 64);
         for (int k = 0; k < c.voiceSamples + 64; ++k)
@@ -284,7 +283,7 @@ TEST_F (GrainVoice, ATailCutShortByAPendingRatioPlaysAndDoesNotRegroup)
     fillCapture (1.0f, 1.0f);
     const int untilBoundary = 100;
     startLoop (loopStart, passLength, loopStart + passLength - untilBoundary);
-    voice.targetRatio = 2.0f;
+    state.targetRatio = 2.0f;
 
     // What the scheduler does when it retires the voice.
     voice.release();
@@ -293,19 +292,19 @@ TEST_F (GrainVoice, ATailCutShortByAPendingRatioPlaysAndDoesNotRegroup)
 
     EXPECT_GT (out.getSample (0, untilBoundary - 2), 0.0f);
     EXPECT_EQ (out.getMagnitude (0, untilBoundary - 1, 512 - untilBoundary + 1), 0.0f);
-    EXPECT_EQ (voice.position, DRPlayhead::tailLength);
+    EXPECT_EQ (state.position, DRPlayhead::tailLength);
 }
 
 TEST_F (GrainVoice, AClearedTailIsSilentButStillRunsOut)
 {
-    voice.tailBuffer.clear();
-    voice.position = 0;
-    voice.releasing = true;
+    state.tailBuffer.clear();
+    state.position = 0;
+    state.releasing = true;
 
     const auto out = play (512, 128);
 
     EXPECT_EQ (out.getMagnitude (0, 512), 0.0f);
-    EXPECT_EQ (voice.position, DRPlayhead::tailLength);
+    EXPECT_EQ (state.position, DRPlayhead::tailLength);
 }
 
 TEST_F (GrainVoice, LevelIsTheUnpannedPeakOfBothChannels)
@@ -327,15 +326,15 @@ TEST_F (GrainVoice, LevelIsTheUnpannedPeakOfBothChannels)
         voice.prepare (sampleRate);
         fillCapture (c.left, c.right);
         startLoop (loopStart, 40000, loopStart + 1000);
-        voice.pan.setCurrentAndTargetValue (c.pan);
+        state.pan.setCurrentAndTargetValue (c.pan);
 
         // Let the panner's 50 ms glide finish.
         play (6 * 512, 512);
 
-        voice.peakLevel = 0.0f;
+        state.peakLevel = 0.0f;
         const auto out = play (512, 512);
 
-        EXPECT_FLOAT_EQ (voice.peakLevel, 0.8f);
+        EXPECT_FLOAT_EQ (state.peakLevel, 0.8f);
         EXPECT_LT (out.getMagnitude (c.silencedChannel, 0, 512), 1.0e-6f);
         EXPECT_GT (out.getMagnitude (1 - c.silencedChannel, 0, 512), 0.2f);
     }
@@ -345,19 +344,19 @@ TEST_F (GrainVoice, PrepareStartsTheLoopAgainOpenAndCentred)
 {
     fillCapture (1.0f, 1.0f);
     startLoop (loopStart, 20000, loopStart + 5000);
-    voice.gate.setCurrentAndTargetValue (0.0f);
-    voice.pan.setCurrentAndTargetValue (1.0f);
-    voice.regroupPending = true;
-    voice.randomPitch = true;
-    voice.currentRatio = voice.targetRatio = 2.0f;
+    state.gate.setCurrentAndTargetValue (0.0f);
+    state.pan.setCurrentAndTargetValue (1.0f);
+    state.regroupPending = true;
+    state.randomPitch = true;
+    state.currentRatio = state.targetRatio = 2.0f;
     play (4 * 512, 512);
 
     voice.prepare (sampleRate);
 
-    EXPECT_EQ (voice.position, loopStart);
-    EXPECT_FALSE (voice.regroupPending);
-    EXPECT_FALSE (voice.randomPitch);
-    EXPECT_EQ (voice.currentRatio, 2.0f) << "the ratio is the scheduler's to set";
+    EXPECT_EQ (state.position, loopStart);
+    EXPECT_FALSE (state.regroupPending);
+    EXPECT_FALSE (state.randomPitch);
+    EXPECT_EQ (state.currentRatio, 2.0f) << "the ratio is the scheduler's to set";
 
     // Past the edge fade the right channel, which the hard-right pan left alone, is at full
     // level at once: the gate is open. The left one glides back from the old pan to the centre.
@@ -376,14 +375,14 @@ TEST_F (GrainVoice, PlaysTheSameSamplesWhateverTheBlocksItIsAskedFor)
         for (int channel = 0; channel < 2; ++channel)
             capture.buffer.setSample (channel, i, noise.nextFloat() - 0.5f);
 
-    const auto playAll = [this] (int shape, int direction, int blockSize)
+    const auto playAll = [this] (DRWindowShape shape, int direction, int blockSize)
     {
         voice.prepare (sampleRate);
-        voice.random.setSeed (7);
+        voice.seedRandom (7);
         startLoop (47000, 3000, 47500, direction);
-        voice.shape = voice.nextShape = shape;
-        voice.fadeIn = DRPlayhead::fadeLength;
-        voice.pan.setCurrentAndTargetValue (0.6f);
+        state.shape = state.nextShape = shape;
+        state.fadeIn = DRPlayhead::fadeLength;
+        state.pan.setCurrentAndTargetValue (0.6f);
 
         // Voices add onto what their group's sum already holds, as the group's other voices
         // left it: a fused multiply-add there rounds differently from a multiply and an add.
@@ -394,30 +393,30 @@ TEST_F (GrainVoice, PlaysTheSameSamplesWhateverTheBlocksItIsAskedFor)
         for (int start = 0; start < out.getNumSamples();)
         {
             if (start == 4096)
-                voice.gate.setTargetValue (0.0f);
+                state.gate.setTargetValue (0.0f);
             if (start == 8192)
-                voice.gate.setTargetValue (1.0f);
+                state.gate.setTargetValue (1.0f);
             if (start == 12288)
             {
                 voice.release();
             }
             const int count = juce::jmin (blockSize, 4096 - start % 4096, out.getNumSamples() - start);
-            voice.addNextAudioBlock ({ &out, start, count });
+            voice.addBlock ({ &out, start, count });
             start += count;
         }
-        voice.releasing = false;
+        state.releasing = false;
         return out;
     };
 
-    for (const int shape : { 0, 1, 2, 3 })
+    for (const auto shape : allShapes)
         for (const int direction : { 1, -1 })
         {
             const auto whole = playAll (shape, direction, 4096);
             ASSERT_GT (whole.getMagnitude (0, 4096), 0.1f);
             for (const int blockSize : { 1, 7, 64, 333 })
             {
-                SCOPED_TRACE ("shape " + std::to_string (shape) + ", direction " + std::to_string (direction) + ", blocks of "
-                              + std::to_string (blockSize));
+                SCOPED_TRACE ("shape " + std::to_string ((int) shape) + ", direction " + std::to_string (direction) +
+                              ", blocks of " + std::to_string (blockSize));
                 const auto pieces = playAll (shape, direction, blockSize);
                 for (int i = 0; i < whole.getNumSamples(); ++i)
                     for (int channel = 0; channel < 2; ++channel)

@@ -3,6 +3,8 @@
 #include "engine/DRPlayhead.h"
 #include "engine/DRResamplerManager.h"
 
+#include "EngineProbes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,7 +31,7 @@ protected:
         for (int i = 0; i < 100; ++i)
         {
             voices.push_back (std::make_unique<DRPlayhead> (capture));
-            voices.back()->random.setSeed (i + 1);
+            voices.back()->seedRandom (i + 1);
             resetVoice (*voices.back());
         }
     }
@@ -45,17 +47,19 @@ protected:
 
     static void resetVoice (DRPlayhead& voice)
     {
-        voice.loopStart = 1000;
-        voice.loopLength = 40000;
+        DRPlayheadProbe state (voice);
+        state.loopStart = 1000;
+        state.loopLength = 40000;
         voice.prepare (sampleRate);
-        voice.position = 2000;
+        state.position = 2000;
     }
 
     DRPlayhead* voice (int i) { return voices[(size_t) i].get(); }
+    DRPlayheadProbe stateOf (int i) { return DRPlayheadProbe (*voice (i)); }
 
-    const DRResamplerManager::ResamplingMixer* groupOf (const DRPlayhead* v) const
+    const DRResamplerManagerProbe::Group* groupOf (const DRPlayhead* v) const
     {
-        for (auto& group : manager.activeMixers)
+        for (auto& group : groups.activeMixers)
             if (std::find (group->voices.begin(), group->voices.end(), v) != group->voices.end())
                 return group.get();
         return nullptr;
@@ -76,6 +80,7 @@ protected:
 
     DRCaptureBuffer capture;
     DRResamplerManager manager;
+    DRResamplerManagerProbe groups { manager };
     std::vector<std::unique_ptr<DRPlayhead>> voices;
 };
 } // namespace
@@ -105,17 +110,18 @@ TEST_F (ResamplingGroups, VoicesWithinOneHundredthShareTheFirstMatchingGroup)
         for (size_t i = 0; i < c.ratios.size(); ++i)
             ASSERT_TRUE (manager.addVoice (voice ((int) i), c.ratios[i]));
 
-        ASSERT_EQ (manager.activeMixers.size(), c.groupRatios.size());
+        ASSERT_EQ (groups.activeMixers.size(), c.groupRatios.size());
         for (size_t g = 0; g < c.groupRatios.size(); ++g)
         {
-            EXPECT_EQ (manager.activeMixers[g]->ratio, c.groupRatios[g]);
-            EXPECT_DOUBLE_EQ (manager.activeMixers[g]->resampler.getRatio(), (double) c.groupRatios[g]);
+            EXPECT_EQ (groups.activeMixers[g]->ratio, c.groupRatios[g]);
+            EXPECT_DOUBLE_EQ (groups.activeMixers[g]->resampler.getRatio(), (double) c.groupRatios[g]);
         }
 
         for (size_t i = 0; i < c.ratios.size(); ++i)
-            EXPECT_EQ (groupOf (voice ((int) i)), manager.activeMixers[(size_t) c.groupOfVoice[i]].get()) << "voice " << i;
+            EXPECT_EQ (groupOf (voice ((int) i)), groups.activeMixers[(size_t) c.groupOfVoice[i]].get())
+                << "voice " << i;
 
-        EXPECT_EQ (manager.activeMixers.size() + manager.freeMixers.size(), (size_t) DRResamplerManager::numGroups);
+        EXPECT_EQ (groups.activeMixers.size() + groups.freeMixers.size(), (size_t) DRResamplerManager::numGroups);
     }
 }
 
@@ -127,11 +133,11 @@ TEST_F (ResamplingGroups, EveryChromaticStepGetsItsOwnGroup)
     for (size_t i = 0; i < chromatic.size(); ++i)
         ASSERT_TRUE (manager.addVoice (voice ((int) i), chromatic[i]));
 
-    ASSERT_EQ (manager.activeMixers.size(), 49u);
+    ASSERT_EQ (groups.activeMixers.size(), 49u);
     for (size_t i = 0; i < chromatic.size(); ++i)
     {
-        EXPECT_EQ (manager.activeMixers[i]->ratio, chromatic[i]);
-        EXPECT_EQ (manager.activeMixers[i]->voices.size(), 1u);
+        EXPECT_EQ (groups.activeMixers[i]->ratio, chromatic[i]);
+        EXPECT_EQ (groups.activeMixers[i]->voices.size(), 1u);
     }
 }
 
@@ -145,18 +151,18 @@ TEST_F (ResamplingGroups, AFullPoolLeavesANewRatioOutUntilAGroupEmpties)
     auto* extra = voice (DRResamplerManager::numGroups);
     EXPECT_FALSE (manager.addVoice (extra, 3.5f));
     EXPECT_EQ (groupOf (extra), nullptr);
-    EXPECT_TRUE (manager.freeMixers.empty());
+    EXPECT_TRUE (groups.freeMixers.empty());
 
     // A ratio that is already sounding still finds its group.
     EXPECT_TRUE (manager.addVoice (voice (97), ratioOf (10) + 0.005f));
 
     manager.removeVoice (voice (5));
-    EXPECT_EQ (manager.activeMixers.size(), (size_t) DRResamplerManager::numGroups - 1);
+    EXPECT_EQ (groups.activeMixers.size(), (size_t) DRResamplerManager::numGroups - 1);
 
     EXPECT_TRUE (manager.addVoice (extra, 3.5f));
     ASSERT_NE (groupOf (extra), nullptr);
     EXPECT_EQ (groupOf (extra)->ratio, 3.5f);
-    EXPECT_TRUE (manager.freeMixers.empty());
+    EXPECT_TRUE (groups.freeMixers.empty());
 }
 
 TEST_F (ResamplingGroups, TheLastGroupFreedIsTheNextOneTaken)
@@ -164,19 +170,19 @@ TEST_F (ResamplingGroups, TheLastGroupFreedIsTheNextOneTaken)
     manager.addVoice (voice (0), 1.0f);
     manager.addVoice (voice (1), 2.0f);
     manager.addVoice (voice (2), 2.0f);
-    auto* octaveUp = manager.activeMixers[1].get();
+    auto* octaveUp = groups.activeMixers[1].get();
 
     manager.removeVoice (voice (1));
-    EXPECT_EQ (manager.activeMixers.size(), 2u) << "a group keeps going while it has a voice";
+    EXPECT_EQ (groups.activeMixers.size(), 2u) << "a group keeps going while it has a voice";
 
     manager.removeVoice (voice (2));
-    ASSERT_EQ (manager.activeMixers.size(), 1u);
-    EXPECT_EQ (manager.freeMixers.back().get(), octaveUp);
+    ASSERT_EQ (groups.activeMixers.size(), 1u);
+    EXPECT_EQ (groups.freeMixers.back().get(), octaveUp);
     EXPECT_TRUE (octaveUp->voices.empty());
     EXPECT_EQ (octaveUp->mixer.getNumInputs(), 0);
 
     manager.addVoice (voice (3), 0.5f);
-    EXPECT_EQ (manager.activeMixers.back().get(), octaveUp);
+    EXPECT_EQ (groups.activeMixers.back().get(), octaveUp);
     EXPECT_EQ (octaveUp->ratio, 0.5f);
     // An octave down plays at half the rate, where its voices' samples need no resampling.
     EXPECT_TRUE (octaveUp->halfRate);
@@ -188,9 +194,9 @@ TEST_F (ResamplingGroups, RemovingAVoiceInNoGroupChangesNothing)
     manager.addVoice (voice (0), 1.0f);
     manager.removeVoice (voice (1));
 
-    ASSERT_EQ (manager.activeMixers.size(), 1u);
-    EXPECT_EQ (groupOf (voice (0)), manager.activeMixers[0].get());
-    EXPECT_EQ (manager.activeMixers[0]->mixer.getNumInputs(), 1);
+    ASSERT_EQ (groups.activeMixers.size(), 1u);
+    EXPECT_EQ (groupOf (voice (0)), groups.activeMixers[0].get());
+    EXPECT_EQ (groups.activeMixers[0]->mixer.getNumInputs(), 1);
 }
 
 TEST_F (ResamplingGroups, AReusedGroupStartsFromSilenceNotFromWhatItPlayedLast)
@@ -199,7 +205,7 @@ TEST_F (ResamplingGroups, AReusedGroupStartsFromSilenceNotFromWhatItPlayedLast)
     renderBlocks (2);
     manager.removeVoice (voice (0));
 
-    voice (1)->gate.setCurrentAndTargetValue (0.0f);
+    stateOf (1).gate.setCurrentAndTargetValue (0.0f);
     manager.addVoice (voice (1), 1.0f);
 
     EXPECT_EQ (renderBlocks (1).getMagnitude (0, blockSize), 0.0f);
@@ -267,7 +273,7 @@ TEST_F (ResamplingGroups, AGroupPullsItsRatioTimesTheBlockFromEachVoice)
 
         const float expected = ratio * 8.0f * (float) blockSize;
         for (int v = 0; v < 2; ++v)
-            EXPECT_NEAR ((float) (voice (v)->position - 2000), expected, 8.0f) << "voice " << v;
+            EXPECT_NEAR ((float) (stateOf (v).position - 2000), expected, 8.0f) << "voice " << v;
 
         // A constant stays constant once the resampler's filter has settled.
         EXPECT_NEAR (out.getSample (0, 8 * blockSize - 1), 0.5f, 1.0e-3f);
@@ -279,14 +285,14 @@ TEST_F (ResamplingGroups, ShortBlocksKeepTheMixBufferInPlace)
 {
     manager.addVoice (voice (0), 1.0f);
     manager.addVoice (voice (1), 4.0f);
-    const float* storage = manager.mixBuffer.getReadPointer (0);
+    const float* storage = groups.mixBuffer.getReadPointer (0);
 
     juce::AudioBuffer<float> grains (2, blockSize);
     for (const int n : { blockSize, 188, 1, blockSize, 300, blockSize })
     {
         grains.clear();
         manager.render (grains, n);
-        EXPECT_EQ (manager.mixBuffer.getReadPointer (0), storage) << "after a block of " << n;
+        EXPECT_EQ (groups.mixBuffer.getReadPointer (0), storage) << "after a block of " << n;
     }
 }
 
@@ -295,22 +301,22 @@ TEST_F (ResamplingGroups, AfterPrepareNoGroupIsActive)
     manager.addVoice (voice (0), 1.0f);
     manager.addVoice (voice (1), 2.0f);
     manager.addVoice (voice (2), 0.5f);
-    auto* lastTaken = manager.activeMixers.back().get();
+    auto* lastTaken = groups.activeMixers.back().get();
 
     manager.prepare (sampleRate, blockSize);
 
-    EXPECT_TRUE (manager.activeMixers.empty());
-    ASSERT_EQ (manager.freeMixers.size(), (size_t) DRResamplerManager::numGroups);
-    for (auto& group : manager.freeMixers)
+    EXPECT_TRUE (groups.activeMixers.empty());
+    ASSERT_EQ (groups.freeMixers.size(), (size_t) DRResamplerManager::numGroups);
+    for (auto& group : groups.freeMixers)
     {
         EXPECT_TRUE (group->voices.empty());
         EXPECT_EQ (group->mixer.getNumInputs(), 0);
     }
 
     // Active groups go back in the order they were taken, so the latest is taken first again.
-    EXPECT_EQ (manager.freeMixers.back().get(), lastTaken);
+    EXPECT_EQ (groups.freeMixers.back().get(), lastTaken);
     manager.addVoice (voice (3), 1.5f);
-    EXPECT_EQ (manager.activeMixers.front().get(), lastTaken);
+    EXPECT_EQ (groups.activeMixers.front().get(), lastTaken);
 }
 
 TEST_F (ResamplingGroups, AGroupPreparedAgainSoundsLikeANewOne)
@@ -427,7 +433,7 @@ TEST_F (GroupOutput, LosingAVoiceSoundsLikeTheVoiceFallingSilentInPlace)
                 manager.prepare (sampleRate, blockSize);
                 resetVoice (*voice (0));
                 resetVoice (*voice (1));
-                voice (1)->position = 9000;
+                stateOf (1).position = 9000;
                 manager.addVoice (voice (0), ratio);
                 if (groupKeepsAVoice)
                     manager.addVoice (voice (1), ratio);
@@ -438,11 +444,11 @@ TEST_F (GroupOutput, LosingAVoiceSoundsLikeTheVoiceFallingSilentInPlace)
                 {
                     manager.removeVoice (voice (0));
                     manager.addVoice (voice (0), 2.0f * ratio + 0.5f);
-                    voice (0)->gate.setCurrentAndTargetValue (0.0f); // only the old group is heard
+                    stateOf (0).gate.setCurrentAndTargetValue (0.0f); // only the old group is heard
                 }
                 else
                 {
-                    voice (0)->gate.setCurrentAndTargetValue (0.0f);
+                    stateOf (0).gate.setCurrentAndTargetValue (0.0f);
                 }
                 const auto second = play (3 * 64, 64);
 

@@ -1,5 +1,4 @@
 #include "EngineFixture.h"
-#include "engine/DRTail.h"
 
 #include <limits>
 
@@ -26,11 +25,11 @@ class TailRules : public EngineFixture {};
 TEST_P (Tail, CoversWhatStillSounds)
 {
     const auto& c = GetParam();
-    engine.feedback = c.feedback;
-    engine.spaceProportion = c.space;
-    engine.grainSizeMs = c.sizeMs;
-    engine.shape = c.shape;
-    engine.mixProportion = 1.0f;
+    engine.setFeedback (c.feedback);
+    engine.setSpace (c.space);
+    engine.setGrainSizeMs (c.sizeMs);
+    engine.setShape (windowShape (c.shape));
+    engine.setMix (1.0f);
     prepare (48000.0, 512, 4);
 
     double playing = 0.0;
@@ -42,7 +41,7 @@ TEST_P (Tail, CoversWhatStillSounds)
             playing = juce::jmax (playing, (double) buffer.getRMSLevel (0, 0, 512));
     }
 
-    const double tail = tailSeconds (engine);
+    const double tail = engine.tailSeconds();
     ASSERT_TRUE (std::isfinite (tail));
     double lastAudible = 0.0, largestAfterTail = 0.0;
     const int blocks = (int) ((tail + 1.0) * 48000.0) / 512;
@@ -68,10 +67,10 @@ INSTANTIATE_TEST_SUITE_P (Settings, Tail, ::testing::ValuesIn (tailCases),
 TEST_F (TailRules, InfiniteWhileFrozenNoneAtMixZero)
 {
     prepare();
-    engine.capture.frozen = true;
-    EXPECT_EQ (tailSeconds (engine), std::numeric_limits<double>::infinity());
-    engine.capture.frozen = false;
-    EXPECT_GT (tailSeconds (engine), 1.0);
-    engine.mixProportion = 0.0f;
-    EXPECT_EQ (tailSeconds (engine), 0.0);
+    engine.setFreeze (true);
+    EXPECT_EQ (engine.tailSeconds(), std::numeric_limits<double>::infinity());
+    engine.setFreeze (false);
+    EXPECT_GT (engine.tailSeconds(), 1.0);
+    engine.setMix (0.0f);
+    EXPECT_EQ (engine.tailSeconds(), 0.0);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EngineProbes.h"
 #include "engine/DRCaptureBuffer.h"
 #include "engine/DRPlayhead.h"
 
@@ -18,7 +19,7 @@ protected:
     void SetUp() override
     {
         capture.prepare (sampleRate, 512);
-        voice.random.setSeed (7);
+        voice.seedRandom (7);
         voice.prepare (sampleRate);
     }
 
@@ -42,16 +43,19 @@ protected:
         }
     }
 
+    static constexpr DRWindowShape allShapes[] = { DRWindowShape::rectangle, DRWindowShape::noAttackExpDecay,
+                                                   DRWindowShape::smoothedTriangle, DRWindowShape::linearAttack };
+
     static float indexValue (int index) { return (float) index / (float) captureLength; }
 
     void startLoop (int start, int length, int position, int direction = 1)
     {
-        voice.loopStart = start;
-        voice.loopLength = length;
-        voice.position = position;
-        voice.direction = voice.nextDirection = direction;
-        voice.shape = voice.nextShape = 0;
-        voice.fadeIn = 0;
+        state.loopStart = start;
+        state.loopLength = length;
+        state.position = position;
+        state.direction = state.nextDirection = direction;
+        state.shape = state.nextShape = DRWindowShape::rectangle;
+        state.fadeIn = 0;
     }
 
     // The output starts out filled with a value no voice produces, so that a sample the voice
@@ -71,15 +75,16 @@ protected:
         return out;
     }
 
-    // getNextAudioBlock in blocks of blockSize, concatenated.
+    // writeBlock in blocks of blockSize, concatenated.
     juce::AudioBuffer<float> play (int numSamples, int blockSize)
     {
         auto out = unwritten (numSamples);
         for (int start = 0; start < numSamples; start += blockSize)
-            voice.getNextAudioBlock ({ &out, start, juce::jmin (blockSize, numSamples - start) });
+            voice.writeBlock ({ &out, start, juce::jmin (blockSize, numSamples - start) });
         return out;
     }
 
     DRCaptureBuffer capture;
     DRPlayhead voice { capture };
+    DRPlayheadProbe state { voice };
 };

@@ -4,30 +4,28 @@
 
 namespace
 {
-// Writes a constant into whatever region it is asked for, and remembers how it was prepared.
-struct ConstantSource : juce::AudioSource
+// Writes or adds a constant (times the channel's number) over whatever region it is asked for.
+struct ConstantInput : DRVoiceMixer::Input
 {
-    explicit ConstantSource (float v) : value (v) {}
+    explicit ConstantInput (float v)
+        : value (v)
+    {}
 
-    void prepareToPlay (int blockSize, double rate) override
-    {
-        ++prepareCalls;
-        preparedBlockSize = blockSize;
-        preparedRate = rate;
-    }
-
-    void releaseResources() override { ++releaseCalls; }
-
-    void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override
+    void writeBlock (const juce::AudioSourceChannelInfo& info) override
     {
         for (int channel = 0; channel < info.buffer->getNumChannels(); ++channel)
             juce::FloatVectorOperations::fill (info.buffer->getWritePointer (channel, info.startSample),
                                                value * (float) (channel + 1), info.numSamples);
     }
 
+    void addBlock (const juce::AudioSourceChannelInfo& info) override
+    {
+        for (int channel = 0; channel < info.buffer->getNumChannels(); ++channel)
+            juce::FloatVectorOperations::add (info.buffer->getWritePointer (channel, info.startSample),
+                                              value * (float) (channel + 1), info.numSamples);
+    }
+
     float value;
-    int prepareCalls = 0, releaseCalls = 0, preparedBlockSize = 0;
-    double preparedRate = 0.0;
 };
 
 class VoiceMixer : public ::testing::Test
@@ -40,7 +38,7 @@ protected:
         juce::AudioBuffer<float> out (2, total);
         for (int channel = 0; channel < 2; ++channel)
             juce::FloatVectorOperations::fill (out.getWritePointer (channel), marker, total);
-        mixer.getNextAudioBlock ({ &out, start, length });
+        mixer.render ({ &out, start, length });
         return out;
     }
 
@@ -57,7 +55,7 @@ protected:
 
     static constexpr float marker = 9.0f;
     DRVoiceMixer mixer;
-    ConstantSource a { 0.1f }, b { 0.2f }, c { 0.4f };
+    ConstantInput a { 0.1f }, b { 0.2f }, c { 0.4f };
 };
 } // namespace
 
@@ -65,7 +63,7 @@ TEST_F (VoiceMixer, SumsItsInputsIntoTheRegionOnly)
 {
     struct MixCase
     {
-        std::vector<ConstantSource*> inputs;
+        std::vector<ConstantInput*> inputs;
         float sum;
     };
 
@@ -76,16 +74,14 @@ TEST_F (VoiceMixer, SumsItsInputsIntoTheRegionOnly)
         { { &a, &b, &c }, 0.7f },
     };
 
-    mixer.prepareToPlay (256, 48000.0);
-
     for (const auto& m : cases)
     {
         SCOPED_TRACE (m.inputs.size());
         mixer.removeAllInputs();
         for (auto* input : m.inputs)
-            mixer.addInputSource (input);
+            mixer.addInput (input);
 
-        // Shorter and longer requests than expected, as a resampler makes them.
+        // Requests of any length, as a resampler makes them.
         for (const int length : { 100, 256, 300 })
         {
             SCOPED_TRACE (length);
@@ -96,50 +92,27 @@ TEST_F (VoiceMixer, SumsItsInputsIntoTheRegionOnly)
 
 TEST_F (VoiceMixer, TakesEachInputOnce)
 {
-    mixer.addInputSource (&a);
-    mixer.addInputSource (&b);
-    mixer.addInputSource (&a);
-    mixer.addInputSource (nullptr);
+    mixer.addInput (&a);
+    mixer.addInput (&b);
+    mixer.addInput (&a);
+    mixer.addInput (nullptr);
 
     EXPECT_EQ (mixer.getNumInputs(), 2);
     expectRegion (renderRegion (0, 64, 64), 0, 64, 0.3f);
 }
 
-TEST_F (VoiceMixer, PreparesInputsWithItsOwnSettings)
+TEST_F (VoiceMixer, RemovedInputsAreLeftOut)
 {
-    mixer.addInputSource (&a);
-    EXPECT_EQ (a.prepareCalls, 0) << "an unprepared mixer has nothing to pass on";
+    mixer.addInput (&a);
+    mixer.addInput (&b);
+    mixer.addInput (&c);
 
-    mixer.prepareToPlay (512, 44100.0);
-    EXPECT_EQ (a.prepareCalls, 1);
-
-    mixer.addInputSource (&b);
-    EXPECT_EQ (b.prepareCalls, 1);
-    EXPECT_EQ (b.preparedBlockSize, 512);
-    EXPECT_EQ (b.preparedRate, 44100.0);
-
-    mixer.releaseResources();
-    EXPECT_EQ (a.releaseCalls, 1);
-    EXPECT_EQ (b.releaseCalls, 1);
-
-    mixer.addInputSource (&c);
-    EXPECT_EQ (c.prepareCalls, 0) << "released means unprepared again";
-}
-
-TEST_F (VoiceMixer, RemovingAnInputReleasesIt)
-{
-    mixer.prepareToPlay (64, 48000.0);
-    mixer.addInputSource (&a);
-    mixer.addInputSource (&b);
-    mixer.addInputSource (&c);
-
-    mixer.removeInputSource (&a);
-    EXPECT_EQ (a.releaseCalls, 1);
+    mixer.removeInput (&a);
     EXPECT_EQ (mixer.getNumInputs(), 2);
     expectRegion (renderRegion (0, 64, 64), 0, 64, 0.6f);
 
-    mixer.removeInputSource (&a);
-    EXPECT_EQ (a.releaseCalls, 1) << "a source that is not an input is left alone";
+    mixer.removeInput (&a);
+    EXPECT_EQ (mixer.getNumInputs(), 2) << "an input that is not one any more is left alone";
 
     mixer.removeAllInputs();
     EXPECT_EQ (mixer.getNumInputs(), 0);

@@ -7,11 +7,16 @@
 
 namespace
 {
+constexpr auto rectangle = DRWindowShape::rectangle;
+constexpr auto expDecay = DRWindowShape::noAttackExpDecay;
+constexpr auto triangle = DRWindowShape::smoothedTriangle;
+constexpr auto linearAttack = DRWindowShape::linearAttack;
+
 struct WindowCase
 {
     const char* what;
     float x;
-    int shape;
+    DRWindowShape shape;
     float expected;
     float tolerance;
 };
@@ -23,25 +28,25 @@ float noAttackExpDecay (int i) { return 1.0f - std::log2 (1.0f + std::sqrt ((flo
 float smoothedTriangle (int i) { return std::pow (std::sin (3.1415927f * (float) i / 16384.0f), 1.5f); }
 
 const WindowCase windowCases[] = {
-    { "rectangle is silent at the start", 0.0f, 0, 0.0f, 0.0f },
-    { "rectangle is full just inside", 1.0e-6f, 0, 1.0f, 0.0f },
-    { "rectangle is full in the middle", 0.5f, 0, 1.0f, 0.0f },
-    { "rectangle is silent at the end", 1.0f, 0, 0.0f, 0.0f },
-    { "rectangle is silent outside", -0.25f, 0, 0.0f, 0.0f },
-    { "linear attack follows the phase", 0.3f, 3, 0.3f, 0.0f },
-    { "linear attack is silent at the start", 0.0f, 3, 0.0f, 0.0f },
-    { "linear attack is silent at the end", 1.0f, 3, 0.0f, 0.0f },
-    { "linear attack is silent outside", 1.5f, 3, 0.0f, 0.0f },
-    { "exp decay starts from table entry 0", 0.0f, 1, 0.0f, 0.0f },
-    { "exp decay one table step later", atEntry (1), 1, 0.98878f, 2.0e-5f },
-    { "exp decay at a table entry", atEntry (4096), 1, noAttackExpDecay (4096), 1.0e-5f },
-    { "exp decay ends near silence", 1.0f, 1, noAttackExpDecay (16383), 1.0e-6f },
-    { "smoothed triangle starts from 0", 0.0f, 2, 0.0f, 0.0f },
-    { "smoothed triangle at a table entry", atEntry (2000), 2, smoothedTriangle (2000), 1.0e-5f },
-    { "smoothed triangle peaks at the table's middle", atEntry (8192), 2, 1.0f, 1.0e-5f },
-    { "smoothed triangle ends near silence", 1.0f, 2, smoothedTriangle (16383), 1.0e-6f },
-    { "a tabulated shape is silent below its range", -0.5f, 2, 0.0f, 0.0f },
-    { "a tabulated shape is silent above its range", 1.5f, 1, 0.0f, 0.0f },
+    { "rectangle is silent at the start", 0.0f, rectangle, 0.0f, 0.0f },
+    { "rectangle is full just inside", 1.0e-6f, rectangle, 1.0f, 0.0f },
+    { "rectangle is full in the middle", 0.5f, rectangle, 1.0f, 0.0f },
+    { "rectangle is silent at the end", 1.0f, rectangle, 0.0f, 0.0f },
+    { "rectangle is silent outside", -0.25f, rectangle, 0.0f, 0.0f },
+    { "linear attack follows the phase", 0.3f, linearAttack, 0.3f, 0.0f },
+    { "linear attack is silent at the start", 0.0f, linearAttack, 0.0f, 0.0f },
+    { "linear attack is silent at the end", 1.0f, linearAttack, 0.0f, 0.0f },
+    { "linear attack is silent outside", 1.5f, linearAttack, 0.0f, 0.0f },
+    { "exp decay starts from table entry 0", 0.0f, expDecay, 0.0f, 0.0f },
+    { "exp decay one table step later", atEntry (1), expDecay, 0.98878f, 2.0e-5f },
+    { "exp decay at a table entry", atEntry (4096), expDecay, noAttackExpDecay (4096), 1.0e-5f },
+    { "exp decay ends near silence", 1.0f, expDecay, noAttackExpDecay (16383), 1.0e-6f },
+    { "smoothed triangle starts from 0", 0.0f, triangle, 0.0f, 0.0f },
+    { "smoothed triangle at a table entry", atEntry (2000), triangle, smoothedTriangle (2000), 1.0e-5f },
+    { "smoothed triangle peaks at the table's middle", atEntry (8192), triangle, 1.0f, 1.0e-5f },
+    { "smoothed triangle ends near silence", 1.0f, triangle, smoothedTriangle (16383), 1.0e-6f },
+    { "a tabulated shape is silent below its range", -0.5f, triangle, 0.0f, 0.0f },
+    { "a tabulated shape is silent above its range", 1.5f, expDecay, 0.0f, 0.0f },
 };
 } // namespace
 
@@ -57,9 +62,9 @@ TEST (Window, ShapesTakeTheirValues)
 TEST (Window, TabulatedShapesInterpolateBetweenEntries)
 {
     // Halfway between two entries lies halfway between their values.
-    for (int shape : { 1, 2 })
+    for (const auto shape : { expDecay, triangle })
     {
-        SCOPED_TRACE (shape);
+        SCOPED_TRACE ((int) shape);
         const float lower = windowValue (atEntry (100), shape);
         const float upper = windowValue (atEntry (101), shape);
         EXPECT_NEAR (windowValue (100.5f / 16383.0f, shape), 0.5f * (lower + upper), 1.0e-5f);
@@ -68,17 +73,17 @@ TEST (Window, TabulatedShapesInterpolateBetweenEntries)
 
 TEST (Window, ExpDecayFallsAndTriangleIsSymmetric)
 {
-    float previous = windowValue (atEntry (1), 1);
+    float previous = windowValue (atEntry (1), expDecay);
 
     for (int i = 2; i <= 16383; ++i)
     {
-        const float value = windowValue (atEntry (i), 1);
+        const float value = windowValue (atEntry (i), expDecay);
         ASSERT_LE (value, previous + 1.0e-6f) << "entry " << i;
         previous = value;
     }
 
     for (float x : { 0.01f, 0.1f, 0.25f, 0.4f })
-        EXPECT_NEAR (windowValue (x, 2), windowValue (1.0f - x, 2), 2.0e-4f) << "x " << x;
+        EXPECT_NEAR (windowValue (x, triangle), windowValue (1.0f - x, triangle), 2.0e-4f) << "x " << x;
 }
 
 // Voices evaluate the tabulated shapes in closed form; what they play must be what the table
@@ -87,18 +92,19 @@ TEST (Window, ClosedFormsMatchTheTablesOverTheWholeRange)
 {
     struct ClosedForm
     {
-        int shape;
+        DRWindowShape shape;
         float (*at) (float);
         float from;
     };
 
     // In both roundings: each operation on its own, and fused as the AVX2 voices run them.
-    for (const auto& form : { ClosedForm { 1, DRWindow::noAttackExpDecayAt<false>, DRWindow::expDecayClosedFrom },
-                              ClosedForm { 1, DRWindow::noAttackExpDecayAt<true>, DRWindow::expDecayClosedFrom },
-                              ClosedForm { 2, DRWindow::smoothedTriangleAt<false>, 0.0f },
-                              ClosedForm { 2, DRWindow::smoothedTriangleAt<true>, 0.0f } })
+    for (const auto& form :
+         { ClosedForm { expDecay, DRWindow::noAttackExpDecayAt<false>, DRWindow::expDecayClosedFrom },
+           ClosedForm { expDecay, DRWindow::noAttackExpDecayAt<true>, DRWindow::expDecayClosedFrom },
+           ClosedForm { triangle, DRWindow::smoothedTriangleAt<false>, 0.0f },
+           ClosedForm { triangle, DRWindow::smoothedTriangleAt<true>, 0.0f } })
     {
-        SCOPED_TRACE (form.shape);
+        SCOPED_TRACE ((int) form.shape);
         const float* table = DRWindow::table (form.shape);
         float worst = 0.0f;
 

@@ -56,7 +56,7 @@ TEST_F (NearWriteHead, HoldsExactlyForWritePositionsWithinReach)
     {
         SCOPED_TRACE (c.what);
         startLoop (c.loopStart, c.loopLength, c.position, c.direction);
-        voice.currentRatio = c.ratio;
+        state.currentRatio = c.ratio;
 
         int mismatches = 0;
         for (int w = 0; w < n && mismatches < 5; ++w)

@@ -19,7 +19,7 @@ juce::String StateInput::apply (const std::uint8_t* data, std::size_t size)
     juce::MidiBuffer midi;
     processor.processBlock (block, midi);
 
-    const auto& capture = processor.engine->capture;
+    const auto& capture = processor.engine->getCapture();
     const int length = capture.buffer.getNumSamples();
 
     if (capture.buffer.getNumChannels() != 2)

@@ -48,7 +48,7 @@ protected:
 
     void run (DRProcessor& p, double seconds, bool tone, juce::AudioBuffer<float>* output = nullptr)
     {
-        const double rate = p.engine->sampleRate;
+        const double rate = p.engine->getSampleRate();
         juce::AudioBuffer<float> buffer (2, block);
         juce::MidiBuffer midi;
         const int blocks = (int) (seconds * rate) / block;
@@ -148,7 +148,7 @@ TEST_F (FrozenRestore, RestoredAndSavedWithoutPrepareIsByteIdentical)
 
     // And it still plays once prepared at the rate it was saved at.
     p.prepareToPlay (savedRate, block);
-    EXPECT_GT (p.engine->capture.buffer.getMagnitude (0, p.engine->capture.buffer.getNumSamples()), 0.4f);
+    EXPECT_GT (p.engine->getCapture().buffer.getMagnitude (0, p.engine->getCapture().buffer.getNumSamples()), 0.4f);
 }
 
 // Opened at another rate, the frozen second becomes one second at that rate: the same tone
@@ -167,13 +167,13 @@ TEST_F (FrozenRestore, ConvertedToAnotherRateInEitherOrder)
             if (order == Order::prepareThenRestore)
                 restore (p, saved);
 
-            const auto& ring = p.engine->capture.buffer;
+            const auto& ring = p.engine->getCapture().buffer;
             const int length = ring.getNumSamples();
             ASSERT_EQ (length, juce::roundToInt (rate));
 
             // The ring from the write position on is the tone, up to the freeze fade at its
             // newest end; find its phase at the oldest sample and compare.
-            const int start = p.engine->capture.writePosition;
+            const int start = p.engine->getCapture().writePosition;
             const double w = 2.0 * juce::MathConstants<double>::pi * toneHz / rate;
             double a = 0.0, b = 0.0;
             const int from = length / 10, to = length * 8 / 10;
@@ -209,7 +209,7 @@ TEST_F (FrozenRestore, AStateSavedWithoutARatePlaysAgain)
 
     DRProcessor damaged;
     restore (damaged, saved);
-    damaged.engine->capture.sampleRate = 0.0; // what such an instance held
+    damaged.engine->getCapture().sampleRate = 0.0; // what such an instance held
     juce::MemoryBlock withoutRate;
     damaged.getStateInformation (withoutRate);
     ASSERT_NE (withoutRate, saved);
@@ -218,10 +218,10 @@ TEST_F (FrozenRestore, AStateSavedWithoutARatePlaysAgain)
     restore (reopened, withoutRate);
     reopened.prepareToPlay (savedRate, block);
 
-    const auto& expected = reference.engine->capture.buffer;
-    const auto& actual = reopened.engine->capture.buffer;
+    const auto& expected = reference.engine->getCapture().buffer;
+    const auto& actual = reopened.engine->getCapture().buffer;
     ASSERT_EQ (actual.getNumSamples(), expected.getNumSamples());
-    EXPECT_EQ (reopened.engine->capture.writePosition, reference.engine->capture.writePosition);
+    EXPECT_EQ (reopened.engine->getCapture().writePosition, reference.engine->getCapture().writePosition);
     for (int channel = 0; channel < 2; ++channel)
         for (int i = 0; i < actual.getNumSamples(); ++i)
             ASSERT_EQ (actual.getSample (channel, i), expected.getSample (channel, i)) << i;
@@ -252,7 +252,7 @@ TEST_F (FrozenRestore, AnyStoredRateGivesOneSecondAtTheRunningRate)
     p.prepareToPlay (savedRate, block);
     restore (p, state);
 
-    EXPECT_EQ (p.engine->capture.buffer.getNumSamples(), 48000);
-    EXPECT_TRUE (p.engine->capture.frozen.load());
+    EXPECT_EQ (p.engine->getCapture().buffer.getNumSamples(), 48000);
+    EXPECT_TRUE (p.engine->getCapture().frozen.load());
     run (p, 0.1, true);
 }

@@ -2,6 +2,8 @@
 #include "shell/DRParameterValues.h"
 #include "shell/ParameterIDs.h"
 
+#include "EngineProbes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,23 +18,27 @@ struct SetPointCase
 {
     const juce::Identifier* id;
     float goodValue; // in the parameter's own units, away from its default
-    std::function<float (const DRGrainEngine&)> setPoint;
+    std::function<float (const DRGrainEngineProbe&)> setPoint;
     float expectedSetPoint;
 };
 
 const SetPointCase setPointCases[] = {
-    { &ParameterIDs::grainCount,     12.0f,  [] (const DRGrainEngine& e) { return (float) e.grainCount.load(); }, 12.0f },
-    { &ParameterIDs::pitchMode,      3.0f,   [] (const DRGrainEngine& e) { return (float) e.pitchMode.load(); }, 3.0f },
-    { &ParameterIDs::pitchDirection, 2.0f,   [] (const DRGrainEngine& e) { return (float) e.pitchDirection.load(); }, 1.0f },
-    { &ParameterIDs::shape,          1.0f,   [] (const DRGrainEngine& e) { return (float) e.shape.load(); }, 1.0f },
-    { &ParameterIDs::freeze,         1.0f,   [] (const DRGrainEngine& e) { return e.capture.frozen ? 1.0f : 0.0f; }, 1.0f },
-    { &ParameterIDs::reverse,        1.0f,   [] (const DRGrainEngine& e) { return e.reverse ? 1.0f : 0.0f; }, 1.0f },
-    { &ParameterIDs::size,           600.0f, [] (const DRGrainEngine& e) { return e.grainSizeMs.load(); }, 600.0f },
-    { &ParameterIDs::pitch,          0.5f,   [] (const DRGrainEngine& e) { return e.pitch.load(); }, 0.75f },
-    { &ParameterIDs::pitchRand,      0.4f,   [] (const DRGrainEngine& e) { return e.pitchRandom.load(); }, 0.4f },
-    { &ParameterIDs::feedback,       0.8f,   [] (const DRGrainEngine& e) { return e.feedback.load(); }, 0.8f },
-    { &ParameterIDs::space,          0.6f,   [] (const DRGrainEngine& e) { return e.spaceProportion.load(); }, 0.6f },
-    { &ParameterIDs::mix,            0.7f,   [] (const DRGrainEngine& e) { return e.mixProportion.load(); }, 0.7f },
+    { &ParameterIDs::grainCount, 12.0f, [] (const DRGrainEngineProbe& e) { return (float) e.grainCount.load(); },
+      12.0f },
+    { &ParameterIDs::pitchMode, 3.0f, [] (const DRGrainEngineProbe& e) { return (float) e.pitchMode.load(); }, 3.0f },
+    { &ParameterIDs::pitchDirection, 2.0f,
+      [] (const DRGrainEngineProbe& e) { return (float) (int) e.pitchDirection.load(); },
+      (float) (int) DRPitchDirection::up },
+    { &ParameterIDs::shape, 1.0f, [] (const DRGrainEngineProbe& e) { return (float) (int) e.shape.load(); },
+      (float) (int) DRWindowShape::noAttackExpDecay },
+    { &ParameterIDs::freeze, 1.0f, [] (const DRGrainEngineProbe& e) { return e.frozen ? 1.0f : 0.0f; }, 1.0f },
+    { &ParameterIDs::reverse, 1.0f, [] (const DRGrainEngineProbe& e) { return e.reverse ? 1.0f : 0.0f; }, 1.0f },
+    { &ParameterIDs::size, 600.0f, [] (const DRGrainEngineProbe& e) { return e.grainSizeMs.load(); }, 600.0f },
+    { &ParameterIDs::pitch, 0.5f, [] (const DRGrainEngineProbe& e) { return e.pitch.load(); }, 0.75f },
+    { &ParameterIDs::pitchRand, 0.4f, [] (const DRGrainEngineProbe& e) { return e.pitchRandom.load(); }, 0.4f },
+    { &ParameterIDs::feedback, 0.8f, [] (const DRGrainEngineProbe& e) { return e.feedback.load(); }, 0.8f },
+    { &ParameterIDs::space, 0.6f, [] (const DRGrainEngineProbe& e) { return e.spaceProportion.load(); }, 0.6f },
+    { &ParameterIDs::mix, 0.7f, [] (const DRGrainEngineProbe& e) { return e.mixProportion.load(); }, 0.7f },
 };
 
 class NonFiniteParameter : public ::testing::Test
@@ -94,7 +100,7 @@ TEST_F (NonFiniteParameter, SetPointKeepsItsLastGoodValue)
         for (const float value : badValues)
         {
             processor.parameterChanged (c.id->toString(), value);
-            EXPECT_FLOAT_EQ (c.setPoint (*processor.engine), c.expectedSetPoint) << value;
+            EXPECT_FLOAT_EQ (c.setPoint (DRGrainEngineProbe (*processor.engine)), c.expectedSetPoint) << value;
         }
         EXPECT_TRUE (runBlocks (5));
     }
@@ -115,7 +121,7 @@ TEST_F (NonFiniteParameter, NaNFromTheHostKeepsTheSoundFinite)
         EXPECT_TRUE (runBlocks (20));
 
         setNormalised (*c.id, std::numeric_limits<float>::quiet_NaN());
-        EXPECT_FLOAT_EQ (c.setPoint (*processor.engine), c.expectedSetPoint);
+        EXPECT_FLOAT_EQ (c.setPoint (DRGrainEngineProbe (*processor.engine)), c.expectedSetPoint);
         EXPECT_TRUE (runBlocks (5));
 
         parameter (*c.id).setValueNotifyingHost (parameter (*c.id).getDefaultValue());
@@ -131,5 +137,5 @@ TEST_F (NonFiniteParameter, FeedbackGlideNeverHoldsNaN)
     EXPECT_TRUE (runBlocks (1));
     setNormalised (ParameterIDs::feedback, 0.5f);
     EXPECT_TRUE (runBlocks (200));
-    EXPECT_TRUE (std::isfinite (processor.engine->feedbackGain.getCurrentValue()));
+    EXPECT_TRUE (std::isfinite (DRGrainEngineProbe (*processor.engine).feedbackGain.getCurrentValue()));
 }

@@ -3,6 +3,8 @@
 #include "shell/DRProcessor.h"
 #include "shell/ParameterIDs.h"
 
+#include "EngineProbes.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -27,9 +29,7 @@ std::array<float, numPresetValues> bankValues (int index)
 // Every set-point the engine takes from the parameters, in host order.
 std::array<float, numPresetValues> setPointsOf (const DRGrainEngine& e)
 {
-    return { e.capture.frozen ? 1.0f : 0.0f, e.reverse ? 1.0f : 0.0f, (float) e.grainCount.load(), e.grainSizeMs.load(),
-             (float) e.pitchMode.load(), e.pitch.load(), (float) e.pitchDirection.load(), e.pitchRandom.load(),
-             (float) e.shape.load(), e.feedback.load(), e.spaceProportion.load(), e.mixProportion.load() };
+    return DRGrainEngineProbe (e).setPoints();
 }
 
 juce::MemoryBlock stateOf (DRProcessor& processor)

@@ -2,6 +2,8 @@
 #include "shell/DRParameterValues.h"
 #include "shell/ParameterIDs.h"
 
+#include "EngineProbes.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -34,18 +36,10 @@ protected:
         setPlainValue (*p, realValue);
     }
 
-    // Every set-point the parameters reach, in one comparable row.
-    std::vector<float> setPoints() const
-    {
-        return { (float) engine.capture.frozen.load(), (float) engine.reverse.load(), (float) engine.grainCount.load(),
-                 engine.grainSizeMs.load(), (float) engine.shape.load(), engine.feedback.load(),
-                 (float) engine.pitchMode.load(), engine.pitch.load(), engine.pitchRandom.load(),
-                 (float) engine.pitchDirection.load(), engine.spaceProportion.load(), engine.mixProportion.load() };
-    }
-
     juce::ScopedJuceInitialiser_GUI juce;
     DRProcessor processor;
     DRGrainEngine& engine = *processor.engine;
+    DRGrainEngineProbe probe { engine };
 };
 } // namespace
 
@@ -120,53 +114,54 @@ TEST_F (Processor, BlockRestoresTheCallersFloatingPointControlWord)
 TEST_F (Processor, ParameterEditsReachTheSetPoints)
 {
     setReal (ParameterIDs::freeze, 1.0f);
-    EXPECT_TRUE (engine.capture.frozen);
+    EXPECT_TRUE (probe.frozen);
     setReal (ParameterIDs::reverse, 1.0f);
-    EXPECT_TRUE (engine.reverse);
+    EXPECT_TRUE (probe.reverse);
     setReal (ParameterIDs::grainCount, 12.0f);
-    EXPECT_EQ (engine.grainCount, 12);
+    EXPECT_EQ (probe.grainCount, 12);
     setReal (ParameterIDs::size, 500.0f);
-    EXPECT_NEAR (engine.grainSizeMs, 500.0f, 1.0e-3f);
+    EXPECT_NEAR (probe.grainSizeMs, 500.0f, 1.0e-3f);
     setReal (ParameterIDs::pitch, -0.5f);
-    EXPECT_NEAR (engine.pitch, 0.25f, 1.0e-6f);
+    EXPECT_NEAR (probe.pitch, 0.25f, 1.0e-6f);
     setReal (ParameterIDs::pitchMode, 3.0f);
-    EXPECT_EQ (engine.pitchMode, 3);
+    EXPECT_EQ (probe.pitchMode, 3);
     setReal (ParameterIDs::pitchDirection, 2.0f);
-    EXPECT_EQ (engine.pitchDirection, 1);
+    EXPECT_EQ (probe.pitchDirection, DRPitchDirection::up);
     setReal (ParameterIDs::pitchDirection, 1.0f);
-    EXPECT_EQ (engine.pitchDirection, -1);
+    EXPECT_EQ (probe.pitchDirection, DRPitchDirection::down);
     setReal (ParameterIDs::pitchDirection, 0.0f);
-    EXPECT_EQ (engine.pitchDirection, 0);
+    EXPECT_EQ (probe.pitchDirection, DRPitchDirection::both);
     setReal (ParameterIDs::pitchRand, 0.75f);
-    EXPECT_NEAR (engine.pitchRandom, 0.75f, 1.0e-6f);
+    EXPECT_NEAR (probe.pitchRandom, 0.75f, 1.0e-6f);
     setReal (ParameterIDs::shape, 0.0f);
-    EXPECT_EQ (engine.shape, 0);
+    EXPECT_EQ (probe.shape, DRWindowShape::rectangle);
     setReal (ParameterIDs::feedback, 0.3f);
-    EXPECT_NEAR (engine.feedback, 0.3f, 1.0e-6f);
+    EXPECT_NEAR (probe.feedback, 0.3f, 1.0e-6f);
     setReal (ParameterIDs::space, 0.9f);
-    EXPECT_NEAR (engine.spaceProportion, 0.9f, 1.0e-6f);
+    EXPECT_NEAR (probe.spaceProportion, 0.9f, 1.0e-6f);
     setReal (ParameterIDs::mix, 0.4f);
-    EXPECT_NEAR (engine.mixProportion, 0.4f, 1.0e-6f);
+    EXPECT_NEAR (probe.mixProportion, 0.4f, 1.0e-6f);
 }
 
 TEST_F (Processor, SetPointRulesForRawValues)
 {
-    struct { const char* id; float value; std::function<void()> check; } cases[] = {
-        { "Freeze", 0.5f, [&] { EXPECT_FALSE (engine.capture.frozen); } },
-        { "Freeze", 0.51f, [&] { EXPECT_TRUE (engine.capture.frozen); } },
-        { "Reverse", 0.5f, [&] { EXPECT_FALSE (engine.reverse); } },
-        { "Grain Count", 2.5f, [&] { EXPECT_EQ (engine.grainCount, 2); } },
-        { "Grain Count", 3.5f, [&] { EXPECT_EQ (engine.grainCount, 4); } },
-        { "Pitch Mode", 2.5f, [&] { EXPECT_EQ (engine.pitchMode, 2); } },
-        { "Shape", 1.4f, [&] { EXPECT_EQ (engine.shape, 1); } },
-        { "Pitch Direction", 1.0f, [&] { EXPECT_EQ (engine.pitchDirection, -1); } },
-        { "Pitch Direction", 3.0f, [&] { EXPECT_EQ (engine.pitchDirection, -1); } },   // ignored
-        { "Pitch Direction", -1.0f, [&] { EXPECT_EQ (engine.pitchDirection, -1); } },  // ignored
-        { "Space", 1.5f, [&] { EXPECT_EQ (engine.spaceProportion, 1.0f); } },
-        { "Space", -0.5f, [&] { EXPECT_EQ (engine.spaceProportion, 0.0f); } },
-        { "Mix", -0.2f, [&] { EXPECT_EQ (engine.mixProportion, 0.0f); } },
-        { "Mix", 1.7f, [&] { EXPECT_EQ (engine.mixProportion, 1.0f); } },
-        { "Pitch", 1.0f, [&] { EXPECT_EQ (engine.pitch, 1.0f); } },
+    struct { const char* id; float value; std::function<void()> check;
+    } cases[] = {
+        { "Freeze", 0.5f, [&] { EXPECT_FALSE (probe.frozen); } },
+        { "Freeze", 0.51f, [&] { EXPECT_TRUE (probe.frozen); } },
+        { "Reverse", 0.5f, [&] { EXPECT_FALSE (probe.reverse); } },
+        { "Grain Count", 2.5f, [&] { EXPECT_EQ (probe.grainCount, 2); } },
+        { "Grain Count", 3.5f, [&] { EXPECT_EQ (probe.grainCount, 4); } },
+        { "Pitch Mode", 2.5f, [&] { EXPECT_EQ (probe.pitchMode, 2); } },
+        { "Shape", 1.4f, [&] { EXPECT_EQ (probe.shape, DRWindowShape::noAttackExpDecay); } },
+        { "Pitch Direction", 1.0f, [&] { EXPECT_EQ (probe.pitchDirection, DRPitchDirection::down); } },
+        { "Pitch Direction", 3.0f, [&] { EXPECT_EQ (probe.pitchDirection, DRPitchDirection::down); } }, // ignored
+        { "Pitch Direction", -1.0f, [&] { EXPECT_EQ (probe.pitchDirection, DRPitchDirection::down); } }, // ignored
+        { "Space", 1.5f, [&] { EXPECT_EQ (probe.spaceProportion, 1.0f); } },
+        { "Space", -0.5f, [&] { EXPECT_EQ (probe.spaceProportion, 0.0f); } },
+        { "Mix", -0.2f, [&] { EXPECT_EQ (probe.mixProportion, 0.0f); } },
+        { "Mix", 1.7f, [&] { EXPECT_EQ (probe.mixProportion, 1.0f); } },
+        { "Pitch", 1.0f, [&] { EXPECT_EQ (probe.pitch, 1.0f); } },
     };
     for (const auto& c : cases)
     {
@@ -178,13 +173,13 @@ TEST_F (Processor, SetPointRulesForRawValues)
 
 TEST_F (Processor, AnUnknownParameterChangesNoSetPoint)
 {
-    const auto before = setPoints();
+    const auto before = probe.setPoints();
     // Between them, the two values would move every set-point from its default, were they
     // routed to it.
     for (const float value : { 0.75f, 2.2f })
     {
         processor.parameterChanged ("Unknown", value);
-        EXPECT_EQ (setPoints(), before) << value;
+        EXPECT_EQ (probe.setPoints(), before) << value;
     }
 }
 
@@ -198,20 +193,19 @@ TEST_F (Processor, InitialSetPointsEqualTheParameterDefaults)
         return p->convertFrom0to1 (p->getDefaultValue());
     };
 
-    EXPECT_EQ (engine.capture.frozen, defaultOf (ParameterIDs::freeze) > 0.5f);
-    EXPECT_EQ (engine.reverse, defaultOf (ParameterIDs::reverse) > 0.5f);
-    EXPECT_EQ (engine.grainCount, juce::roundToInt (defaultOf (ParameterIDs::grainCount)));
-    EXPECT_FLOAT_EQ (engine.grainSizeMs, defaultOf (ParameterIDs::size));
-    EXPECT_EQ (engine.shape, juce::roundToInt (defaultOf (ParameterIDs::shape)));
-    EXPECT_FLOAT_EQ (engine.feedback, defaultOf (ParameterIDs::feedback));
-    EXPECT_EQ (engine.pitchMode, juce::roundToInt (defaultOf (ParameterIDs::pitchMode)));
-    EXPECT_FLOAT_EQ (engine.pitch, (defaultOf (ParameterIDs::pitch) + 1.0f) * 0.5f);
-    EXPECT_FLOAT_EQ (engine.pitchRandom, defaultOf (ParameterIDs::pitchRand));
-    // "both" (0) is the engine's 0; "left" and "right" would be -1 and +1.
-    EXPECT_EQ (defaultOf (ParameterIDs::pitchDirection), 0.0f);
-    EXPECT_EQ (engine.pitchDirection, 0);
-    EXPECT_FLOAT_EQ (engine.spaceProportion, defaultOf (ParameterIDs::space));
-    EXPECT_FLOAT_EQ (engine.mixProportion, defaultOf (ParameterIDs::mix));
+    EXPECT_EQ (probe.frozen, defaultOf (ParameterIDs::freeze) > 0.5f);
+    EXPECT_EQ (probe.reverse, defaultOf (ParameterIDs::reverse) > 0.5f);
+    EXPECT_EQ (probe.grainCount, juce::roundToInt (defaultOf (ParameterIDs::grainCount)));
+    EXPECT_FLOAT_EQ (probe.grainSizeMs, defaultOf (ParameterIDs::size));
+    EXPECT_EQ (probe.shape, windowShapeFromIndex (juce::roundToInt (defaultOf (ParameterIDs::shape))));
+    EXPECT_FLOAT_EQ (probe.feedback, defaultOf (ParameterIDs::feedback));
+    EXPECT_EQ (probe.pitchMode, juce::roundToInt (defaultOf (ParameterIDs::pitchMode)));
+    EXPECT_FLOAT_EQ (probe.pitch, DRPitchTables::positionOf (defaultOf (ParameterIDs::pitch)));
+    EXPECT_FLOAT_EQ (probe.pitchRandom, defaultOf (ParameterIDs::pitchRand));
+    EXPECT_EQ (probe.pitchDirection.load(),
+               pitchDirectionFromIndex (juce::roundToInt (defaultOf (ParameterIDs::pitchDirection))).value());
+    EXPECT_FLOAT_EQ (probe.spaceProportion, defaultOf (ParameterIDs::space));
+    EXPECT_FLOAT_EQ (probe.mixProportion, defaultOf (ParameterIDs::mix));
 }
 
 TEST_F (Processor, StateRoundTripsParametersAndEditorWidth)
@@ -233,6 +227,7 @@ TEST_F (Processor, StateRoundTripsParametersAndEditorWidth)
         EXPECT_FLOAT_EQ (restored.parameters.getParameter (ranged->getParameterID())->getValue(), p->getValue())
             << ranged->getParameterID();
     }
-    EXPECT_EQ (restored.engine->pitchMode, 2);
-    EXPECT_NEAR (restored.engine->grainSizeMs, 640.0f, 1.0e-2f);
+    const DRGrainEngineProbe restoredProbe { *restored.engine };
+    EXPECT_EQ (restoredProbe.pitchMode, 2);
+    EXPECT_NEAR (restoredProbe.grainSizeMs, 640.0f, 1.0e-2f);
 }

@@ -30,17 +30,17 @@ float normalisedValue (int step)
 // What the grain display does every 25 ms, only much more often.
 struct FeedReader
 {
-    void run (const DRGrainEngine& engine, const std::atomic<bool>& stop)
+    void run (const DRGrainLevelFeed& feed, const std::atomic<bool>& stop)
     {
         while (! stop.load())
         {
-            const int count = engine.numGrainLevels;
+            const int count = feed.size();
             if (count < 0 || count > 64)
                 ++badCounts;
 
             for (int i = 0; i < juce::jlimit (0, 64, count); ++i)
             {
-                const float level = engine.grainLevels[(size_t) i];
+                const float level = feed.level (i);
                 if (! std::isfinite (level) || level < 0.0f)
                     ++badLevels;
             }
@@ -100,7 +100,7 @@ TEST (SetPointThreading, BlocksRunWhileEditorAutomationAndDisplayReachTheEngine)
 
     // The grain display's timer.
     FeedReader reader;
-    std::thread display ([&] { reader.run (*processor.engine, audioDone); });
+    std::thread display ([&] { reader.run (processor.engine->grainLevels(), audioDone); });
 
     // This thread plays the message thread: editor gestures through the parameter tree, and
     // straight set-point writes as a host's automation thread would make them.

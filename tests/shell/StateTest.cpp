@@ -2,6 +2,8 @@
 #include "shell/DRParameterValues.h"
 #include "shell/ParameterIDs.h"
 
+#include "EngineProbes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -119,7 +121,7 @@ TEST_F (State, AudioIsSavedOnlyWhileFrozen)
     ASSERT_EQ (xml->getNumChildElements(), 2);
     EXPECT_EQ (xml->getChildElement (0)->getTagName(), "Drissel");
     EXPECT_EQ (xml->getChildElement (1)->getTagName(), "audio");
-    EXPECT_EQ (xml->getChildElement (1)->getIntAttribute ("position"), processor.engine->capture.writePosition);
+    EXPECT_EQ (xml->getChildElement (1)->getIntAttribute ("position"), processor.engine->getCapture().writePosition);
 }
 
 TEST_F (State, FrozenStateComesBackSampleForSampleInAFreshInstance)
@@ -140,8 +142,8 @@ TEST_F (State, FrozenStateComesBackSampleForSampleInAFreshInstance)
     for (auto* p : processor.getParameters())
         EXPECT_EQ (restored.getParameters()[p->getParameterIndex()]->getValue(), p->getValue());
 
-    const auto& original = processor.engine->capture;
-    const auto& copy = restored.engine->capture;
+    const auto& original = processor.engine->getCapture();
+    const auto& copy = restored.engine->getCapture();
     EXPECT_EQ (copy.writePosition, original.writePosition);
     ASSERT_EQ (copy.buffer.getNumSamples(), original.buffer.getNumSamples());
     ASSERT_EQ (copy.buffer.getNumChannels(), 2);
@@ -189,7 +191,7 @@ TEST_F (State, ParameterElementIsFoundByItsTagIgnoringCase)
     const auto bytes = bytesOf (root);
     processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
     EXPECT_EQ (processor.editorWidth, 600);
-    EXPECT_NEAR (processor.engine->grainSizeMs.load(), 900.0f, 0.01f);
+    EXPECT_NEAR (DRGrainEngineProbe (*processor.engine).grainSizeMs.load(), 900.0f, 0.01f);
 }
 
 TEST_F (State, DamagedBytesChangeNothing)
@@ -241,14 +243,15 @@ TEST_F (State, EditorWidthAndTagRules)
         const auto bytes = bytesOf (*juce::parseXML (text));
         processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
         EXPECT_EQ (processor.editorWidth, c.width);
-        EXPECT_NEAR (processor.engine->grainSizeMs.load(), c.parametersRestored ? 600.0f : 100.0f, 0.01f);
+        EXPECT_NEAR (DRGrainEngineProbe (*processor.engine).grainSizeMs.load(), c.parametersRestored ? 600.0f : 100.0f,
+                     0.01f);
     }
 }
 
 TEST_F (State, AudioRules)
 {
     freezeWithNoise();
-    auto& capture = processor.engine->capture;
+    auto& capture = processor.engine->getCapture();
     const int length = capture.buffer.getNumSamples();
 
     juce::AudioBuffer<float> mono (1, length);
@@ -330,25 +333,25 @@ TEST_F (State, AudioIsIgnoredWhenFreezeIsRestoredOff)
     DRProcessor other;
     other.prepareToPlay (rate, block);
     runNoise (other, 0.2);
-    const int position = other.engine->capture.writePosition;
+    const int position = other.engine->getCapture().writePosition;
     const auto bytes = bytesOf (*xml);
     other.setStateInformation (bytes.getData(), (int) bytes.getSize());
-    EXPECT_EQ (other.engine->capture.writePosition, position);
-    EXPECT_FALSE (other.engine->capture.frozen.load());
+    EXPECT_EQ (other.engine->getCapture().writePosition, position);
+    EXPECT_FALSE (other.engine->getCapture().frozen.load());
 }
 
 TEST_F (State, FrozenWithoutAudioKeepsTheCapture)
 {
     runNoise (processor, 0.3);
-    const auto sample = processor.engine->capture.buffer.getSample (0, 1000);
-    const int position = processor.engine->capture.writePosition;
+    const auto sample = processor.engine->getCapture().buffer.getSample (0, 1000);
+    const int position = processor.engine->getCapture().writePosition;
 
     const auto text = juce::String ("<state stateTag=\"Drissel\"><Drissel><PARAM id=\"Freeze\" value=\"1\"/></Drissel></state>");
     const auto bytes = bytesOf (*juce::parseXML (text));
     processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
-    EXPECT_TRUE (processor.engine->capture.frozen.load());
-    EXPECT_EQ (processor.engine->capture.buffer.getSample (0, 1000), sample);
-    EXPECT_EQ (processor.engine->capture.writePosition, position);
+    EXPECT_TRUE (processor.engine->getCapture().frozen.load());
+    EXPECT_EQ (processor.engine->getCapture().buffer.getSample (0, 1000), sample);
+    EXPECT_EQ (processor.engine->getCapture().writePosition, position);
 }
 
 TEST_F (State, TextTheXmlParserCannotTakeChangesNothing)
@@ -399,7 +402,7 @@ TEST_F (State, FrozenStateBytesAreTheFrameworksOwnForm)
 
     auto xml = juce::AudioProcessor::getXmlFromBinary (ours.getData(), (int) ours.getSize());
     ASSERT_NE (xml, nullptr);
-    EXPECT_EQ (xml->getChildByName ("audio")->getAllSubText(), processor.engine->capture.toBase64Wav());
+    EXPECT_EQ (xml->getChildByName ("audio")->getAllSubText(), processor.engine->getCapture().toBase64Wav());
 
     juce::MemoryBlock theirs;
     juce::AudioProcessor::copyXmlToBinary (*xml, theirs);

@@ -145,7 +145,7 @@ void addKnobScenes (ContactSheet& sheet, DRProcessor& processor)
     setPlain (processor, ParameterIDs::size, 1000.0f);
     sheet.add ("size at 1000ms, idle", size);
 
-    DRSlider shape ("shape", [] (float x, int s) { return windowValue (x, s); });
+    DRSlider shape ("shape", windowValueOfChoice);
     juce::SliderParameterAttachment shapeAttachment (parameter (processor, ParameterIDs::shape), shape);
     shape.setRange (0.0, 3.0, 1.0);
     shape.setSize (133, 100);

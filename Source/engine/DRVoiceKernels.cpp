@@ -1,0 +1,243 @@
+#include "engine/DRVoiceKernels.h"
+
+#include "engine/DRPlayhead.h"
+
+namespace DRVoiceKernels
+{
+namespace
+{
+// The fades' steps are exact: their lengths, fadeLength times fadeScaleFor, are powers of two.
+static_assert ((DRPlayhead::fadeLength & (DRPlayhead::fadeLength - 1)) == 0);
+
+// The window times the gate's level at each sample of a run, for windows whose plain-arithmetic
+// form holds over the whole run: the same values as a piece's gains, to the bit.
+template <bool fused, typename Window>
+struct WindowedGain
+{
+    const Window& window;
+    int fromStart;
+    int step;
+    float level;
+    float operator[] (int j) const { return window.template inVector<fused> (fromStart + step * j) * level; }
+};
+
+// Works out window values for a piece of a run, in a vectorised loop where the window allows.
+template <bool fused, typename Window, typename Body>
+DRISSEL_VOICE_INLINE void forEachWindowed (const Window& window, int count, int fromStart, int direction, Body&& body)
+{
+    const int lowest = direction > 0 ? fromStart : fromStart - count + 1;
+
+    if (lowest >= window.vectorFrom)
+        forEachRead (count, fromStart, direction,
+                     [&] (int j, int from) { body (j, from, window.template inVector<fused> (from)); });
+    else
+        forEachRead (count, fromStart, direction,
+                     [&] (int j, int from) { body (j, from, window.template at<fused> (from)); });
+}
+
+// Every playing grain runs through a stretch of its pass for every sample, so while the gate
+// stands still the gains are worked out a piece at a time in loops the compiler vectorises,
+// and only a gliding gate or a pass's silenced last sample take the sample-by-sample path.
+//
+// The body of renderRun, compiled once for the baseline instruction set and, where the
+// processor has them, once more for AVX2 and FMA: eight samples a step instead of four, and the
+// peak scan's integer maximum in one instruction instead of four.
+template <bool fused, typename Sink, typename Window>
+DRISSEL_VOICE_INLINE void renderRunOf (Run& voice, Sink& sink, int base, const float* inLeft, const float* inRight,
+                                       int index, int count, bool silentLastSample, const Window& window)
+{
+    constexpr int fadeLength = DRPlayhead::fadeLength;
+    constexpr float perFadeSample = 1.0f / (float) fadeLength;
+    const int loopStart = voice.loopStart;
+    const int loopLength = voice.loopLength;
+    const int direction = voice.direction;
+    int& position = voice.position;
+    int& fadeIn = voice.fadeIn;
+    auto& gate = voice.gate;
+
+    const float perFadeInSample = 1.0f / (float) voice.fadeInLength;
+    const int loopEnd = loopStart + loopLength;
+    const int steadyFrom = loopStart + fadeLength;
+    const int steadyTo = loopEnd - fadeLength;
+    const int vectorEnd = silentLastSample ? count - 1 : count;
+
+    const auto advance = [&] (int length)
+    {
+        index += direction * length;
+        position += direction * length;
+        fadeIn = juce::jmax (0, fadeIn - length);
+    };
+
+    for (int k = 0; k < count;)
+    {
+        if (k < vectorEnd && ! gate.isSmoothing())
+        {
+            const int available = vectorEnd - k;
+            const float level = gate.getTargetValue();
+            const bool inMiddle = position >= steadyFrom && position <= steadyTo;
+
+            // Most of a pass lies away from its edge fades, after the start fade: there every
+            // sample is the window times the gate's level.
+            if (fadeIn == 0 && inMiddle)
+            {
+                const int length =
+                    juce::jmin (available, direction > 0 ? steadyTo - position + 1 : position - steadyFrom + 1);
+
+                if constexpr (std::is_same_v<Window, Rectangle>)
+                {
+                    // The rectangle is 1 everywhere inside the pass.
+                    sink.template run<fused> (base + k, inLeft, inRight, index, direction, length,
+                                              ConstantGain { 1.0f * level });
+                }
+                else if (const int fromStart = position - loopStart; Sink::windowsInItsLoop &&
+                         (direction > 0 ? fromStart : fromStart - length + 1) >= window.vectorFrom)
+                {
+                    // The window is worked out inside the mixing loop: one pass over the run.
+                    sink.template run<fused> (base + k, inLeft, inRight, index, direction, length,
+                                              WindowedGain<fused, Window> { window, fromStart, direction, level });
+                }
+                else
+                {
+                    float gains[pieceLength];
+
+                    for (int done = 0; done < length; done += pieceLength)
+                    {
+                        const int piece = juce::jmin (pieceLength, length - done);
+
+                        forEachWindowed<fused> (window, piece, fromStart + direction * done, direction,
+                                                [&] (int j, int, float w) { gains[j] = w * level; });
+
+                        sink.template run<fused> (base + k + done, inLeft, inRight, index + direction * done, direction,
+                                                  piece, gains);
+                    }
+                }
+
+                advance (length);
+                k += length;
+                continue;
+            }
+
+            // Near the pass's edges or while the start fade runs: the same gains as the
+            // sample-by-sample path below, where a fade that does not apply multiplies by 1.
+            int length = available;
+            if (fadeIn == 0)
+                length = juce::jmin (length,
+                                     direction > 0 ? (position < steadyFrom ? steadyFrom - position : available)
+                                                   : (position > steadyTo ? position - steadyTo : available));
+            else if (inMiddle)
+                length = juce::jmin (length, fadeIn);
+
+            float gains[pieceLength];
+
+            for (int done = 0; done < length; done += pieceLength)
+            {
+                const int piece = juce::jmin (pieceLength, length - done);
+                const int fadeInAtPiece = fadeIn - done;
+
+                forEachWindowed<fused> (window, piece, position + direction * done - loopStart, direction,
+                                        [&] (int j, int fromStart, float w)
+                                        {
+                                            const int toEnd = loopLength - fromStart;
+                                            const int fadeInLeft = fadeInAtPiece - j;
+                                            // Limits in place of conditions, and a power-of-two scale in place of a
+                                            // division: the same values to the bit, in a loop that vectorises.
+                                            const int intoStartFade = fromStart < fadeLength ? fromStart : fadeLength;
+                                            const int intoEndFade = toEnd < fadeLength ? toEnd : fadeLength;
+                                            const int grainFadeLeft = fadeInLeft > 0 ? fadeInLeft : 0;
+                                            const float startFade = (float) intoStartFade * perFadeSample;
+                                            const float endFade = (float) intoEndFade * perFadeSample;
+                                            const float grainFade = 1.0f - (float) grainFadeLeft * perFadeInSample;
+                                            gains[j] = w * startFade * endFade * grainFade * level;
+                                        });
+
+                sink.template run<fused> (base + k + done, inLeft, inRight, index + direction * done, direction, piece,
+                                          gains);
+            }
+
+            advance (length);
+            k += length;
+            continue;
+        }
+
+        const int fromStart = position - loopStart;
+        const int toEnd = loopEnd - position;
+        float w = window.template at<fused> (fromStart);
+
+        // Short linear fades at both ends of every pass, so that the jump from the loop's end
+        // back to its start never clicks, whatever the window.
+        if (fromStart < fadeLength)
+            w *= (float) fromStart * perFadeSample;
+        if (toEnd < fadeLength)
+            w *= (float) toEnd * perFadeSample;
+
+        // A grain started in the middle of its loop would otherwise begin at full level.
+        if (fadeIn > 0)
+        {
+            w *= 1.0f - (float) fadeIn * perFadeInSample;
+            --fadeIn;
+        }
+
+        w *= gate.getNextValue();
+
+        if (silentLastSample && k == count - 1)
+            sink.template sample<fused> (base + k, 0.0f, 0.0f);
+        else
+            sink.template sample<fused> (base + k, w * inLeft[index], w * inRight[index]);
+
+        index += direction;
+        position += direction;
+        ++k;
+    }
+}
+
+#if DRISSEL_HAS_AVX2_PATH
+template <typename Sink, typename Window>
+DRISSEL_AVX2_FMA __attribute__ ((flatten)) void renderRunAvx2 (Run& voice, Sink& sink, int base, const float* inLeft,
+                                                               const float* inRight, int index, int count,
+                                                               bool silentLastSample, const Window& window)
+{
+    renderRunOf<true> (voice, sink, base, inLeft, inRight, index, count, silentLastSample, window);
+}
+
+bool hasAvx2()
+{
+    static const bool has = processorHasAvx2AndFma();
+    return has;
+}
+#endif
+} // namespace
+
+template <typename Sink, typename Window>
+void renderRun (Run& voice, Sink& sink, int base, const float* inLeft, const float* inRight, int index, int count,
+                bool silentLastSample, const Window& window)
+{
+#if DRISSEL_HAS_AVX2_PATH
+    if (hasAvx2())
+    {
+        renderRunAvx2 (voice, sink, base, inLeft, inRight, index, count, silentLastSample, window);
+        return;
+    }
+#endif
+
+    renderRunOf<false> (voice, sink, base, inLeft, inRight, index, count, silentLastSample, window);
+}
+
+// Every sink a voice renders into, with every window.
+#define DRISSEL_RENDER_RUN_FOR_WINDOWS(Sink)                                                                           \
+ template void renderRun (Run&, Sink&, int, const float*, const float*, int, int, bool, const Rectangle&);             \
+ template void renderRun (Run&, Sink&, int, const float*, const float*, int, int, bool, const LinearAttack&);          \
+ template void renderRun (Run&, Sink&, int, const float*, const float*, int, int, bool, const SmoothedTriangle&);      \
+ template void renderRun (Run&, Sink&, int, const float*, const float*, int, int, bool, const NoAttackExpDecay&);
+
+using SteadyReplacing = MixingSink<SteadyPan, true>;
+using SteadyAdding = MixingSink<SteadyPan, false>;
+using GlidingReplacing = MixingSink<GlidingPan, true>;
+using GlidingAdding = MixingSink<GlidingPan, false>;
+
+DRISSEL_RENDER_RUN_FOR_WINDOWS (ReplacingSink)
+DRISSEL_RENDER_RUN_FOR_WINDOWS (SteadyReplacing)
+DRISSEL_RENDER_RUN_FOR_WINDOWS (SteadyAdding)
+DRISSEL_RENDER_RUN_FOR_WINDOWS (GlidingReplacing)
+DRISSEL_RENDER_RUN_FOR_WINDOWS (GlidingAdding)
+#undef DRISSEL_RENDER_RUN_FOR_WINDOWS
+} // namespace DRVoiceKernels

@@ -1,0 +1,284 @@
+#pragma once
+
+// The voices' inner loops: what a voice does with the samples it renders (its sinks), its four
+// windows, and the run kernel that works through a stretch of a pass, in a portable copy and,
+// where the processor has them, one for AVX2 and FMA chosen at run time. The file is compiled
+// without the compiler's own fusing of multiplies and adds (see the build files): the kernels
+// fuse where they mean to, so a result depends only on which copy runs.
+
+#include "engine/DRMulAdd.h"
+#include "engine/DRSimdDispatch.h"
+#include "engine/DRWindow.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+// The run loops must be inlined whole into their AVX2 copy.
+#if DRISSEL_HAS_AVX2_PATH
+# define DRISSEL_VOICE_INLINE inline __attribute__ ((always_inline))
+#else
+# define DRISSEL_VOICE_INLINE inline
+#endif
+
+// What the voice does with the samples it renders. Both sinks get the stretches of a pass in
+// which every sample is the capture times a gain (runs) and the samples around the edges of a
+// pass one by one; the runs are plain loops over contiguous samples, which the compiler
+// vectorises, forwards and backwards.
+namespace DRVoiceKernels
+{
+// Stretches are worked through in pieces of this length, whose gains fit on the stack.
+constexpr int pieceLength = 256;
+
+template <typename Body>
+DRISSEL_VOICE_INLINE void forEachRead (int count, int index, int direction, Body&& body)
+{
+    if (direction > 0)
+        for (int j = 0; j < count; ++j)
+            body (j, index + j);
+    else
+        for (int j = 0; j < count; ++j)
+            body (j, index - j);
+}
+
+// The bits of |x| as an integer. Non-negative floats order like their bit patterns, and an
+// integer maximum, unlike a float one, is something the compiler vectorises.
+inline std::int32_t magnitudeBits (float x)
+{
+    std::int32_t bits;
+    std::memcpy (&bits, &x, sizeof bits);
+    return bits & 0x7fffffff;
+}
+
+inline float fromMagnitudeBits (std::int32_t bits)
+{
+    float x;
+    std::memcpy (&x, &bits, sizeof x);
+    return x;
+}
+
+// Gain of a run: the same for every sample (the rectangle window), or one per sample.
+struct ConstantGain
+{
+    float value;
+    float operator[] (int) const { return value; }
+};
+
+// Writes the samples as they are: for the pre-rendered tail and for whoever wants the bare voice.
+struct ReplacingSink
+{
+    static constexpr bool windowsInItsLoop = false;
+
+    float* left;
+    float* right;
+
+    template <bool fused = false>
+    void sample (int k, float l, float r)
+    {
+        left[k] = l;
+        right[k] = r;
+    }
+
+    void silence (int k, int count)
+    {
+        juce::FloatVectorOperations::clear (left + k, count);
+        juce::FloatVectorOperations::clear (right + k, count);
+    }
+
+    template <bool fused, typename Gain>
+    DRISSEL_VOICE_INLINE void run (int k, const float* inLeft, const float* inRight, int index, int direction,
+                                   int count, Gain gain)
+    {
+        float* outLeft = left + k;
+        float* outRight = right + k;
+        forEachRead (count, index, direction,
+                     [=] (int j, int i)
+                     {
+                         outLeft[j] = gain[j] * inLeft[i];
+                         outRight[j] = gain[j] * inRight[i];
+                     });
+    }
+};
+
+// A settled pan: one gain for the whole block.
+struct SteadyPan
+{
+    float value;
+    float operator[] (int) const { return value; }
+    SteadyPan offset (int) const { return *this; }
+};
+
+// A gliding pan: a gain per sample.
+struct GlidingPan
+{
+    const float* values;
+    float operator[] (int k) const { return values[k]; }
+    const float* offset (int k) const { return values + k; }
+};
+
+// Adds the samples, panned, onto the group's sum (or, for the group's first voice, writes them
+// in place of what the sum held), and keeps their unpanned peak, all in the one pass over them.
+template <typename Pan, bool replacing>
+struct MixingSink
+{
+    // Whether a run's window is best worked out inside the mixing loop, or first as a piece of
+    // gains: with a gain per sample for the pan as well, the one loop no longer vectorises.
+    static constexpr bool windowsInItsLoop = std::is_same_v<Pan, SteadyPan>;
+
+    float* left;
+    float* right;
+    Pan panLeft, panRight;
+    std::int32_t peakBits = 0;
+
+    template <bool fused>
+    static DRISSEL_VOICE_INLINE float mix (float x, float pan, float onto)
+    {
+        if constexpr (replacing)
+            return x * pan;
+        else
+            return mulAdd<fused> (x, pan, onto);
+    }
+
+    template <bool fused = false>
+    void sample (int k, float l, float r)
+    {
+        peakBits = std::max (peakBits, std::max (magnitudeBits (l), magnitudeBits (r)));
+        left[k] = mix<fused> (l, panLeft[k], left[k]);
+        right[k] = mix<fused> (r, panRight[k], right[k]);
+    }
+
+    void silence (int k, int count)
+    {
+        if constexpr (replacing)
+            ReplacingSink { left, right }.silence (k, count);
+    }
+
+    template <bool fused, typename Gain>
+    DRISSEL_VOICE_INLINE void run (int k, const float* inLeft, const float* inRight, int index, int direction,
+                                   int count, Gain gain)
+    {
+        float* outLeft = left + k;
+        float* outRight = right + k;
+        const auto pl = panLeft.offset (k);
+        const auto pr = panRight.offset (k);
+        std::int32_t peak = peakBits;
+
+        forEachRead (count, index, direction,
+                     [&] (int j, int i)
+                     {
+                         const float l = gain[j] * inLeft[i];
+                         const float r = gain[j] * inRight[i];
+                         peak = std::max (peak, std::max (magnitudeBits (l), magnitudeBits (r)));
+                         outLeft[j] = mix<fused> (l, pl[j], outLeft[j]);
+                         outRight[j] = mix<fused> (r, pr[j], outRight[j]);
+                     });
+
+        peakBits = peak;
+    }
+};
+
+// The four windows, by the sample's distance from the start of its pass. The phase is that
+// distance times the reciprocal of the loop's length, worked out once per run: a division per
+// sample would cost more than the rest of the window. Each window also has a plain-arithmetic
+// form (inVector) for loops the compiler vectorises, valid from vectorFrom samples into the pass.
+// Both come in the rounding of the copy of the voice code that runs them (fused or not).
+// A window whose one form is plain arithmetic, which the vectorised loops use from the pass's start.
+template <typename Window>
+struct WholePassForm
+{
+    static constexpr int vectorFrom = 0;
+
+    template <bool fused>
+    float inVector (int fromStart) const
+    {
+        return static_cast<const Window&> (*this).template at<fused> (fromStart);
+    }
+};
+
+struct Rectangle : WholePassForm<Rectangle>
+{
+    explicit Rectangle (int) {}
+    template <bool fused>
+    float at (int fromStart) const
+    {
+        return fromStart > 0 ? 1.0f : 0.0f;
+    }
+};
+
+struct LinearAttack : WholePassForm<LinearAttack>
+{
+    float perSample;
+    explicit LinearAttack (int loopLength)
+        : perSample (1.0f / (float) loopLength)
+    {}
+    template <bool fused>
+    float at (int fromStart) const
+    {
+        return (float) fromStart * perSample;
+    }
+};
+
+// The tabulated shapes in their closed forms, read at the table's own scale.
+struct SmoothedTriangle : WholePassForm<SmoothedTriangle>
+{
+    float perSample;
+    explicit SmoothedTriangle (int loopLength)
+        : perSample ((float) (DRWindow::tableScale / (double) loopLength))
+    {}
+    template <bool fused>
+    float at (int fromStart) const
+    {
+        return DRWindow::smoothedTriangleAt<fused> ((float) fromStart * perSample);
+    }
+};
+
+struct NoAttackExpDecay
+{
+    float perSample;
+    const float* table = DRWindow::table (DRWindowShape::noAttackExpDecay);
+    int vectorFrom;
+
+    explicit NoAttackExpDecay (int loopLength)
+        : perSample ((float) (DRWindow::tableScale / (double) loopLength)),
+          vectorFrom ((int) std::ceil (DRWindow::expDecayClosedFrom * (double) loopLength / DRWindow::tableScale) + 1)
+    {}
+
+    template <bool fused>
+    float at (int fromStart) const
+    {
+        const float t = (float) fromStart * perSample;
+        return t < DRWindow::expDecayClosedFrom ? DRWindow::tableAt (table, t)
+                                                : DRWindow::noAttackExpDecayAt<fused> (t);
+    }
+
+    template <bool fused>
+    float inVector (int fromStart) const
+    {
+        return DRWindow::noAttackExpDecayAt<fused> ((float) fromStart * perSample);
+    }
+};
+
+// What a run reads of its voice's loop, and the read position, start fade and gate it moves on.
+struct Run
+{
+    int loopStart;
+    int loopLength;
+    int direction;
+    int fadeInLength;
+    int& position;
+    int& fadeIn;
+    juce::SmoothedValue<float>& gate;
+};
+
+// One stretch of a pass in which nothing changes but the position: no loop boundary, no wrap
+// of the capture. Renders count samples into the sink from base on, reading the capture from
+// index; with silentLastSample the run's last sample is written silent (the voice waits at the
+// pass's end for its new ratio).
+template <typename Sink, typename Window>
+void renderRun (Run& voice, Sink& sink, int base, const float* inLeft, const float* inRight, int index, int count,
+                bool silentLastSample, const Window& window);
+} // namespace DRVoiceKernels
