@@ -23,7 +23,7 @@
 #endif
 
 #ifndef DRISSEL_PEER_SC_DIR
- #define DRISSEL_PEER_SC_DIR ""
+# define DRISSEL_PEER_SC_DIR ""
 #endif
 
 namespace
@@ -72,7 +72,8 @@ void printTableHeader (const BenchPeers& peers)
     std::printf ("%-52s %7s", "scenario", "CPU %");
     for (const auto& peer : peers.engines())
         std::printf (" %9s", peer.column.c_str());
-    std::printf (" %9s %9s %9s %7s %11s %8s\n", "RT factor", "median us", "p99 us", "p99/med", "max wall us", "out dBFS");
+    std::printf (" %9s %9s %9s %7s %11s %8s\n", "RT factor", "median us", "p99 us", "p99/med", "max wall us",
+                 "out dBFS");
 }
 
 void printPeers (const BenchPeers& peers, const std::vector<std::optional<double>>& shares)
@@ -86,7 +87,8 @@ void printPeers (const BenchPeers& peers, const std::vector<std::optional<double
         if (shares[p])
             std::printf ("peer: %s, %s: %.3f %% of a core\n", peer.name.c_str(), peer.description.c_str(), *shares[p]);
         else
-            std::printf ("peer: %s not run (%s missing, or its files)\n", peer.name.c_str(), peer.command.front().c_str());
+            std::printf ("peer: %s not run (%s missing, or its files)\n", peer.name.c_str(),
+                         peer.command.front().c_str());
     }
 }
 
@@ -246,7 +248,8 @@ int runBenchmarks (const Choices& choices)
 
     if (choices.rounds > 1 && ! peers.engines().empty())
     {
-        std::printf ("\nmedian of the same-round ratios over %d rounds (load average now %.2f)\n", choices.rounds, loadAverage());
+        std::printf ("\nmedian of the same-round ratios over %d rounds (load average now %.2f)\n", choices.rounds,
+                     loadAverage());
         std::printf ("%-52s", "scenario");
         for (const auto& peer : peers.engines())
             std::printf (" %9s", peer.column.c_str());

@@ -10,18 +10,22 @@ extern char** environ;
 
 PeerEngine csoundPeer (const std::string& csdPath)
 {
-    return { "Csound grain3", "x csound", "64 overlapping stereo grains of 250 ms at random pitch from a fixed table",
-             { "csound", csdPath }, {}, 60.0 };
+    return {
+        "Csound grain3",       "x csound", "64 overlapping stereo grains of 250 ms at random pitch from a fixed table",
+        { "csound", csdPath }, {},         60.0
+    };
 }
 
 PeerEngine superColliderPeer (const std::string& peerDirectory, const std::string& score, const std::string& inputFile,
                               const std::string& outputFile)
 {
     const bool mono = score.find ("mono") != std::string::npos;
-    return { mono ? "SuperCollider, mono linear" : "SuperCollider, stereo cubic", mono ? "x sc mono" : "x sc",
+    return { mono ? "SuperCollider, mono linear" : "SuperCollider, stereo cubic",
+             mono ? "x sc mono" : "x sc",
              mono ? "64 live grains from one ring of (L+R)/2, linear interpolation"
                   : "64 live stereo grains at random chromatic steps, panned, cubic interpolation",
-             { "scsynth", "-N", score, inputFile, outputFile, "48000", "WAV", "float", "-i", "2", "-o", "2", "-z", "64" },
+             { "scsynth", "-N", score, inputFile, outputFile, "48000", "WAV", "float", "-i", "2", "-o", "2", "-z",
+               "64" },
              peerDirectory,
              30.0 };
 }

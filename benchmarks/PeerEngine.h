@@ -9,12 +9,12 @@
 // time per second of audio the score renders, in percent.
 struct PeerEngine
 {
-    std::string name;                 // as the lines above the table give it
-    std::string column;               // its ratio's column in the table
-    std::string description;          // one line: what it plays
+    std::string name; // as the lines above the table give it
+    std::string column; // its ratio's column in the table
+    std::string description; // one line: what it plays
     std::vector<std::string> command; // program and arguments
-    std::string workingDirectory;     // where the program runs; empty for the current one
-    double audioSeconds = 0.0;        // what the score renders
+    std::string workingDirectory; // where the program runs; empty for the current one
+    double audioSeconds = 0.0; // what the score renders
 };
 
 // Csound's grain3 on peer-grain3.csd: 60 s of audio.

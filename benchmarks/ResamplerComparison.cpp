@@ -170,7 +170,8 @@ private:
     std::vector<bool> atHalfRate;
     DRHalfBandDecimator decimator;
     DRHalfBandInterpolator interpolator;
-    juce::AudioBuffer<float> scratch { 2, 2 * blockSize }, oversampledSum { 2, 2 * blockSize }, halfRateSum { 2, blockSize / 2 };
+    juce::AudioBuffer<float> scratch { 2, 2 * blockSize }, oversampledSum { 2, 2 * blockSize },
+        halfRateSum { 2, blockSize / 2 };
 };
 
 // libsoxr through its pull interface: it asks for input when it needs it. Its input function

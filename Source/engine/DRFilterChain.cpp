@@ -59,8 +59,10 @@ void DRFilterChain::process (float* left, float* right, int numSamples)
         c[r] = { _mm_setr_ps (low.b0, low.b0, high.b0, high.b0), _mm_setr_ps (low.b1, low.b1, high.b1, high.b1),
                  _mm_setr_ps (low.b2, low.b2, high.b2, high.b2), _mm_setr_ps (low.a1, low.a1, high.a1, high.a1),
                  _mm_setr_ps (low.a2, low.a2, high.a2, high.a2) };
-        v1[r] = _mm_setr_ps (s1[(size_t) (2 * r)][0], s1[(size_t) (2 * r)][1], s1[(size_t) (2 * r + 1)][0], s1[(size_t) (2 * r + 1)][1]);
-        v2[r] = _mm_setr_ps (s2[(size_t) (2 * r)][0], s2[(size_t) (2 * r)][1], s2[(size_t) (2 * r + 1)][0], s2[(size_t) (2 * r + 1)][1]);
+        v1[r] = _mm_setr_ps (s1[(size_t) (2 * r)][0], s1[(size_t) (2 * r)][1], s1[(size_t) (2 * r + 1)][0],
+                             s1[(size_t) (2 * r + 1)][1]);
+        v2[r] = _mm_setr_ps (s2[(size_t) (2 * r)][0], s2[(size_t) (2 * r)][1], s2[(size_t) (2 * r + 1)][0],
+                             s2[(size_t) (2 * r + 1)][1]);
         out[r] = _mm_setzero_ps();
     }
 
@@ -85,8 +87,8 @@ void DRFilterChain::process (float* left, float* right, int numSamples)
             {
                 const int first = t - 2 * r; // the sample of the pair's first filter
                 const auto working = [numSamples] (int sample) { return sample >= 0 && sample < numSamples ? -1 : 0; };
-                const __m128 mask = _mm_castsi128_ps (_mm_setr_epi32 (working (first), working (first), working (first - 1),
-                                                                      working (first - 1)));
+                const __m128 mask = _mm_castsi128_ps (
+                    _mm_setr_epi32 (working (first), working (first), working (first - 1), working (first - 1)));
                 next1 = _mm_or_ps (_mm_and_ps (mask, next1), _mm_andnot_ps (mask, v1[r]));
                 next2 = _mm_or_ps (_mm_and_ps (mask, next2), _mm_andnot_ps (mask, v2[r]));
             }

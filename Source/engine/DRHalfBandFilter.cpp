@@ -26,7 +26,8 @@ std::array<float, numEvenTaps> designTaps()
     for (int j = 0; j < numEvenTaps; ++j)
     {
         const double x = (double) (2 * j - middle);
-        taps[(size_t) j] = 0.5 * DRKaiserSinc::sinc (0.5 * x) * DRKaiserSinc::window (x / (double) (middle + 1), kaiserBeta);
+        taps[(size_t) j] =
+            0.5 * DRKaiserSinc::sinc (0.5 * x) * DRKaiserSinc::window (x / (double) (middle + 1), kaiserBeta);
         sum += taps[(size_t) j];
     }
 

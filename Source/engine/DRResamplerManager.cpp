@@ -213,9 +213,9 @@ void DRResamplerManager::releaseGroup (ResamplingMixer& group)
     const int written = group.resampler.drain (drainScratch.getWritePointer (0), drainScratch.getWritePointer (1),
                                                drainScratch.getNumSamples());
 
-    auto& tails = group.halfRate ? releasedHalfRateTails
-                : group.resampler.getOversampling() == 1 ? releasedTails
-                                                         : releasedOversampledTails;
+    auto& tails = group.halfRate                 ? releasedHalfRateTails
+        : group.resampler.getOversampling() == 1 ? releasedTails
+                                                 : releasedOversampledTails;
     tails.add (drainScratch, written);
 }
 

@@ -89,7 +89,7 @@ private:
 
     ReleasedTails releasedTails;            // at the output rate
     ReleasedTails releasedOversampledTails; // at twice the output rate, before the decimator
-    ReleasedTails releasedHalfRateTails;    // at half the output rate, before the interpolator
+    ReleasedTails releasedHalfRateTails; // at half the output rate, before the interpolator
     juce::AudioBuffer<float> drainScratch;
     juce::HeapBlock<float> histories;
 

@@ -241,7 +241,10 @@ TEST_F (OutputChain, FeedbackScalesTheGrainsByShapeAndGrainCount)
 // that ran ahead would play the old windows 6.6 dB too loud).
 TEST_F (OutputChain, ChangingShapeKeepsTheLevelWhileTheGrainsChangeOneByOne)
 {
-    const struct { int from, to; } changes[] = { { 2, 1 }, { 1, 2 }, { 0, 3 } };
+    const struct
+    {
+        int from, to;
+    } changes[] = { { 2, 1 }, { 1, 2 }, { 0, 3 } };
     for (const auto& change : changes)
     {
         SCOPED_TRACE (testing::Message() << "shape " << change.from << " to " << change.to);

@@ -145,7 +145,11 @@ TEST_F (Processor, ParameterEditsReachTheSetPoints)
 
 TEST_F (Processor, SetPointRulesForRawValues)
 {
-    struct { const char* id; float value; std::function<void()> check;
+    struct
+    {
+        const char* id;
+        float value;
+        std::function<void()> check;
     } cases[] = {
         { "Freeze", 0.5f, [&] { EXPECT_FALSE (probe.frozen); } },
         { "Freeze", 0.51f, [&] { EXPECT_TRUE (probe.frozen); } },

@@ -109,7 +109,8 @@ void toneAnalysis::LoneGroupResampler::process (juce::AudioSource& source, juce:
     {
         const int part = juce::jmin (maxBlock, numSamples - done);
 
-        float* destination[] = { out.getWritePointer (0, startSample + done), out.getWritePointer (1, startSample + done) };
+        float* destination[] = { out.getWritePointer (0, startSample + done),
+                                 out.getWritePointer (1, startSample + done) };
 
         if (atHalfRate)
         {
