@@ -193,7 +193,7 @@ struct WholePassForm
     static constexpr int vectorFrom = 0;
 
     template <bool fused>
-    float inVector (int fromStart) const
+    DRISSEL_VOICE_INLINE float inVector (int fromStart) const
     {
         return static_cast<const Window&> (*this).template at<fused> (fromStart);
     }
@@ -203,7 +203,7 @@ struct Rectangle : WholePassForm<Rectangle>
 {
     explicit Rectangle (int) {}
     template <bool fused>
-    float at (int fromStart) const
+    DRISSEL_VOICE_INLINE float at (int fromStart) const
     {
         return fromStart > 0 ? 1.0f : 0.0f;
     }
@@ -216,7 +216,7 @@ struct LinearAttack : WholePassForm<LinearAttack>
         : perSample (1.0f / (float) loopLength)
     {}
     template <bool fused>
-    float at (int fromStart) const
+    DRISSEL_VOICE_INLINE float at (int fromStart) const
     {
         return (float) fromStart * perSample;
     }
@@ -230,7 +230,7 @@ struct SmoothedTriangle : WholePassForm<SmoothedTriangle>
         : perSample ((float) (DRWindow::tableScale / (double) loopLength))
     {}
     template <bool fused>
-    float at (int fromStart) const
+    DRISSEL_VOICE_INLINE float at (int fromStart) const
     {
         return DRWindow::smoothedTriangleAt<fused> ((float) fromStart * perSample);
     }
@@ -248,7 +248,7 @@ struct NoAttackExpDecay
     {}
 
     template <bool fused>
-    float at (int fromStart) const
+    DRISSEL_VOICE_INLINE float at (int fromStart) const
     {
         const float t = (float) fromStart * perSample;
         return t < DRWindow::expDecayClosedFrom ? DRWindow::tableAt (table, t)
@@ -256,7 +256,7 @@ struct NoAttackExpDecay
     }
 
     template <bool fused>
-    float inVector (int fromStart) const
+    DRISSEL_VOICE_INLINE float inVector (int fromStart) const
     {
         return DRWindow::noAttackExpDecayAt<fused> ((float) fromStart * perSample);
     }

@@ -58,7 +58,7 @@ constexpr float expDecayClosedFrom = 256.0f;
 // into one rounding where the caller runs on a processor with the instruction (fused), which
 // halves the arithmetic of a loop that evaluates them per sample. The two differ by a few 1e-8.
 template <bool fused = false>
-inline float noAttackExpDecayAt (float t)
+DRISSEL_ALWAYS_INLINE float noAttackExpDecayAt (float t)
 {
     // 1 - log2 (1 + v) with log (1 + v) = 2 atanh (z), z = v / (2 + v) <= 1/3: seven odd terms
     // of the series leave less than 2e-8.
@@ -74,7 +74,7 @@ inline float noAttackExpDecayAt (float t)
 // The smoothed triangle over the whole range: even in the table's first interval, a straight
 // line from 0 to about 2.7e-6, the curve stays within 4e-7 of it.
 template <bool fused = false>
-inline float smoothedTriangleAt (float t)
+DRISSEL_ALWAYS_INLINE float smoothedTriangleAt (float t)
 {
     // sin (pi x)^1.5 = c sqrt (c), c = cos (pi u), u = x - 1/2, |u| <= 1/2: seven terms of
     // cos's series in u^2 leave less than 1e-8.
