@@ -43,8 +43,8 @@ BenchPeers::BenchPeers (const std::string& csdPath, const std::string& scoreDire
 
     inputFile = input.getFullPathName().toStdString();
     outputFile = output.getFullPathName().toStdString();
-    for (const char* score : { "stereo-i4.osc", "mono-i2.osc" })
-        peers.push_back (superColliderPeer (scoreDirectory, score, inputFile, outputFile));
+    for (const bool cheapestVariant : { false, true })
+        peers.push_back (superColliderPeer (scoreDirectory, cheapestVariant, inputFile, outputFile));
 }
 
 BenchPeers::~BenchPeers()

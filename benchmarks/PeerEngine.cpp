@@ -16,16 +16,15 @@ PeerEngine csoundPeer (const std::string& csdPath)
     };
 }
 
-PeerEngine superColliderPeer (const std::string& peerDirectory, const std::string& score, const std::string& inputFile,
+PeerEngine superColliderPeer (const std::string& peerDirectory, bool cheapestVariant, const std::string& inputFile,
                               const std::string& outputFile)
 {
-    const bool mono = score.find ("mono") != std::string::npos;
-    return { mono ? "SuperCollider, mono linear" : "SuperCollider, stereo cubic",
-             mono ? "x sc mono" : "x sc",
-             mono ? "64 live grains from one ring of (L+R)/2, linear interpolation"
-                  : "64 live stereo grains at random chromatic steps, panned, cubic interpolation",
-             { "scsynth", "-N", score, inputFile, outputFile, "48000", "WAV", "float", "-i", "2", "-o", "2", "-z",
-               "64" },
+    const std::string score = cheapestVariant ? "mono-i2.osc" : "stereo-i4.osc";
+    return { cheapestVariant ? "SuperCollider, mono linear" : "SuperCollider, stereo cubic",
+             cheapestVariant ? "x sc mono" : "x sc",
+             cheapestVariant ? "64 live grains from one ring of (L+R)/2, linear interpolation"
+                             : "64 live stereo grains at random chromatic steps, panned, cubic interpolation",
+             { "scsynth", "-N", score, inputFile, outputFile, "48000", "WAV", "float", "-i", "2", "-o", "2", "-z", "64" },
              peerDirectory,
              30.0 };
 }

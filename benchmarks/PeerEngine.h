@@ -20,9 +20,10 @@ struct PeerEngine
 // Csound's grain3 on peer-grain3.csd: 60 s of audio.
 PeerEngine csoundPeer (const std::string& csdPath);
 
-// SuperCollider's server on one of the scores in peerDirectory (stereo-i4.osc, mono-i2.osc):
-// 30 s of the input file through 64 live grains, written to outputFile.
-PeerEngine superColliderPeer (const std::string& peerDirectory, const std::string& score, const std::string& inputFile,
+// SuperCollider's server on one of the scores in peerDirectory: stereo-i4.osc (stereo rings,
+// cubic interpolation) or, the cheapest variant, mono-i2.osc (one mono ring, linear): 30 s of
+// the input file through 64 live grains, written to outputFile.
+PeerEngine superColliderPeer (const std::string& peerDirectory, bool cheapestVariant, const std::string& inputFile,
                               const std::string& outputFile);
 
 // Runs the peer once and returns its share of one core, or nothing when its program cannot be

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-// The small pieces of arithmetic that the voices' loops call per sample are inlined into every
-// copy of a loop, its AVX2 copy included: a copy left out of line is compiled for the baseline
-// processor, and would call the library for each fused multiply-add.
+// The voices' run loops and the small pieces of arithmetic they call per sample are inlined
+// whole into every copy of a loop, its AVX2 copy included: a piece left out of line is compiled
+// for the baseline processor, and would call the library for each fused multiply-add.
 #if defined(__GNUC__)
  #define DRISSEL_ALWAYS_INLINE inline __attribute__ ((always_inline))
 #else

@@ -116,7 +116,13 @@ void DRGrainEngine::countSoundingGrains()
     // would play the old windows louder (up to 6.6 dB, from the smoothed triangle to no attack)
     // until then. Grains add in power, so a mixture of shapes takes the factor whose square is
     // the inverse of the mean of 1 / factor^2.
-    int counted = 0;
+    if (activeVoices.empty())
+    {
+        playedShapesFactor = shapeFactorOf (shape.load());
+        return;
+    }
+
+    const auto firstShape = activeVoices.front()->playingShape();
     float inversePowers = 0.0f;
     bool oneShape = true;
 
@@ -124,16 +130,10 @@ void DRGrainEngine::countSoundingGrains()
     {
         const float factor = shapeFactorOf (voice->playingShape());
         inversePowers += 1.0f / (factor * factor);
-        oneShape = oneShape && voice->playingShape() == activeVoices.front()->playingShape();
-        ++counted;
+        oneShape = oneShape && voice->playingShape() == firstShape;
     }
 
-    if (counted == 0)
-        playedShapesFactor = shapeFactorOf (shape.load());
-    else if (oneShape)
-        playedShapesFactor = shapeFactorOf (activeVoices.front()->playingShape());
-    else
-        playedShapesFactor = std::sqrt ((float) counted / inversePowers);
+    playedShapesFactor = oneShape ? shapeFactorOf (firstShape) : std::sqrt ((float) activeVoices.size() / inversePowers);
 }
 
 void DRGrainEngine::stepFeedbackGlide()

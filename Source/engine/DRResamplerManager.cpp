@@ -89,7 +89,7 @@ void DRResamplerManager::prepare (double sampleRate, int blockSize)
     oversampledSum.setSize (2, 2 * juce::jmax (1, blockSize), false, false, true);
     directSum.setSize (2, juce::jmax (1, blockSize), false, false, true);
     decimator.prepare (juce::jmax (1, blockSize));
-    decimatorMemory = 0;
+    decimatorPlayOut = {};
 
     // A block of n output samples takes at most n / 2 + 1 samples at half the rate.
     const int halfRateBlock = juce::jmax (1, blockSize) / 2 + 1;
@@ -98,7 +98,7 @@ void DRResamplerManager::prepare (double sampleRate, int blockSize)
     interpolated.setSize (2, 2 * halfRateBlock, false, false, true);
     interpolator.prepare (halfRateBlock);
     interpolator.reset();
-    interpolatorMemory = 0;
+    interpolatorPlayOut = {};
     pairHalfPlayed = false;
 
     const int tailLength = DRBandLimitedResampler::maxDrainLength();
@@ -204,6 +204,21 @@ bool DRResamplerManager::ReleasedTails::playOnto (juce::AudioBuffer<float>& dest
     return true;
 }
 
+bool DRResamplerManager::PlayOut::runs (bool fed, int memoryLength, int count)
+{
+    if (fed)
+    {
+        left = memoryLength;
+        return true;
+    }
+
+    if (left <= 0)
+        return false;
+
+    left -= count;
+    return true;
+}
+
 void DRResamplerManager::releaseGroup (ResamplingMixer& group)
 {
     group.voices.clear();
@@ -264,13 +279,8 @@ void DRResamplerManager::renderPart (juce::AudioBuffer<float>& grainBuffer, int 
         for (int channel = 0; channel < 2; ++channel)
             grainBuffer.addFrom (channel, start, directSum, channel, 0, numSamples);
 
-    // Once the last group pitching up is gone, the decimator still plays out what it holds.
-    if (anyOversampled)
-        decimatorMemory = decimator.getMemoryLength();
-    else if (decimatorMemory <= 0)
+    if (! decimatorPlayOut.runs (anyOversampled, DRHalfBandDecimator::getMemoryLength(), numSamples))
         return;
-    else
-        decimatorMemory -= numSamples;
 
     decimator.process (oversampledSum.getArrayOfReadPointers(), mixBuffer.getArrayOfWritePointers(), numSamples);
 
@@ -341,13 +351,8 @@ void DRResamplerManager::renderHalfRate (juce::AudioBuffer<float>& grainBuffer, 
         }
     }
 
-    // Once the last group at half the rate is gone, the interpolator still plays out what it holds.
-    if (any)
-        interpolatorMemory = DRHalfBandInterpolator::getMemoryLength();
-    else if (interpolatorMemory <= 0)
+    if (! interpolatorPlayOut.runs (any, DRHalfBandInterpolator::getMemoryLength(), pairs))
         return;
-    else
-        interpolatorMemory -= pairs;
 
     interpolator.process (halfRateSum.getArrayOfReadPointers(), interpolated.getArrayOfWritePointers(), pairs);
 

@@ -96,8 +96,17 @@ private:
     // Groups pitching down add up at the output rate; those pitching up at twice the rate, and
     // are brought down together.
     juce::AudioBuffer<float> directSum, oversampledSum;
+    // Once nothing more goes into a shared filter, it still plays out what it holds: for this
+    // many samples of its input it keeps running on silence.
+    struct PlayOut
+    {
+        // Whether the filter runs over the next count samples of its input, fed or not.
+        bool runs (bool fed, int memoryLength, int count);
+        int left = 0;
+    };
+
     DRHalfBandDecimator decimator;
-    int decimatorMemory = 0; // output samples until what went into the decimator has left it
+    PlayOut decimatorPlayOut;
 
     // The groups at half the rate add up there; each of their samples makes two of the output.
     // A block of odd length leaves the second of a pair for the next one: the pairs start at
@@ -105,7 +114,7 @@ private:
     // them, and a scheduling pass (every even number of samples) always falls between pairs.
     juce::AudioBuffer<float> halfRateSum, halfRateScratch, interpolated;
     DRHalfBandInterpolator interpolator;
-    int interpolatorMemory = 0; // half-rate samples until what went in has left it
+    PlayOut interpolatorPlayOut;
     bool pairHalfPlayed = false;
     float pairRest[2] {};
 };

@@ -23,7 +23,7 @@ struct WindowedGain
 
 // Works out window values for a piece of a run, in a vectorised loop where the window allows.
 template <bool fused, typename Window, typename Body>
-DRISSEL_VOICE_INLINE void forEachWindowed (const Window& window, int count, int fromStart, int direction, Body&& body)
+DRISSEL_ALWAYS_INLINE void forEachWindowed (const Window& window, int count, int fromStart, int direction, Body&& body)
 {
     const int lowest = direction > 0 ? fromStart : fromStart - count + 1;
 
@@ -43,7 +43,7 @@ DRISSEL_VOICE_INLINE void forEachWindowed (const Window& window, int count, int 
 // processor has them, once more for AVX2 and FMA: eight samples a step instead of four, and the
 // peak scan's integer maximum in one instruction instead of four.
 template <bool fused, typename Sink, typename Window>
-DRISSEL_VOICE_INLINE void renderRunOf (Run& voice, Sink& sink, int base, const float* inLeft, const float* inRight,
+DRISSEL_ALWAYS_INLINE void renderRunOf (Run& voice, Sink& sink, int base, const float* inLeft, const float* inRight,
                                        int index, int count, bool silentLastSample, const Window& window)
 {
     constexpr int fadeLength = DRPlayhead::fadeLength;

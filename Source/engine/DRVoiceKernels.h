@@ -18,13 +18,6 @@
 #include <cstring>
 #include <type_traits>
 
-// The run loops must be inlined whole into their AVX2 copy.
-#if DRISSEL_HAS_AVX2_PATH
-# define DRISSEL_VOICE_INLINE inline __attribute__ ((always_inline))
-#else
-# define DRISSEL_VOICE_INLINE inline
-#endif
-
 // What the voice does with the samples it renders. Both sinks get the stretches of a pass in
 // which every sample is the capture times a gain (runs) and the samples around the edges of a
 // pass one by one; the runs are plain loops over contiguous samples, which the compiler
@@ -35,7 +28,7 @@ namespace DRVoiceKernels
 constexpr int pieceLength = 256;
 
 template <typename Body>
-DRISSEL_VOICE_INLINE void forEachRead (int count, int index, int direction, Body&& body)
+DRISSEL_ALWAYS_INLINE void forEachRead (int count, int index, int direction, Body&& body)
 {
     if (direction > 0)
         for (int j = 0; j < count; ++j)
@@ -90,7 +83,7 @@ struct ReplacingSink
     }
 
     template <bool fused, typename Gain>
-    DRISSEL_VOICE_INLINE void run (int k, const float* inLeft, const float* inRight, int index, int direction,
+    DRISSEL_ALWAYS_INLINE void run (int k, const float* inLeft, const float* inRight, int index, int direction,
                                    int count, Gain gain)
     {
         float* outLeft = left + k;
@@ -135,7 +128,7 @@ struct MixingSink
     std::int32_t peakBits = 0;
 
     template <bool fused>
-    static DRISSEL_VOICE_INLINE float mix (float x, float pan, float onto)
+    static DRISSEL_ALWAYS_INLINE float mix (float x, float pan, float onto)
     {
         if constexpr (replacing)
             return x * pan;
@@ -158,7 +151,7 @@ struct MixingSink
     }
 
     template <bool fused, typename Gain>
-    DRISSEL_VOICE_INLINE void run (int k, const float* inLeft, const float* inRight, int index, int direction,
+    DRISSEL_ALWAYS_INLINE void run (int k, const float* inLeft, const float* inRight, int index, int direction,
                                    int count, Gain gain)
     {
         float* outLeft = left + k;
@@ -193,7 +186,7 @@ struct WholePassForm
     static constexpr int vectorFrom = 0;
 
     template <bool fused>
-    DRISSEL_VOICE_INLINE float inVector (int fromStart) const
+    DRISSEL_ALWAYS_INLINE float inVector (int fromStart) const
     {
         return static_cast<const Window&> (*this).template at<fused> (fromStart);
     }
@@ -203,7 +196,7 @@ struct Rectangle : WholePassForm<Rectangle>
 {
     explicit Rectangle (int) {}
     template <bool fused>
-    DRISSEL_VOICE_INLINE float at (int fromStart) const
+    DRISSEL_ALWAYS_INLINE float at (int fromStart) const
     {
         return fromStart > 0 ? 1.0f : 0.0f;
     }
@@ -216,7 +209,7 @@ struct LinearAttack : WholePassForm<LinearAttack>
         : perSample (1.0f / (float) loopLength)
     {}
     template <bool fused>
-    DRISSEL_VOICE_INLINE float at (int fromStart) const
+    DRISSEL_ALWAYS_INLINE float at (int fromStart) const
     {
         return (float) fromStart * perSample;
     }
@@ -230,7 +223,7 @@ struct SmoothedTriangle : WholePassForm<SmoothedTriangle>
         : perSample ((float) (DRWindow::tableScale / (double) loopLength))
     {}
     template <bool fused>
-    DRISSEL_VOICE_INLINE float at (int fromStart) const
+    DRISSEL_ALWAYS_INLINE float at (int fromStart) const
     {
         return DRWindow::smoothedTriangleAt<fused> ((float) fromStart * perSample);
     }
@@ -248,7 +241,7 @@ struct NoAttackExpDecay
     {}
 
     template <bool fused>
-    DRISSEL_VOICE_INLINE float at (int fromStart) const
+    DRISSEL_ALWAYS_INLINE float at (int fromStart) const
     {
         const float t = (float) fromStart * perSample;
         return t < DRWindow::expDecayClosedFrom ? DRWindow::tableAt (table, t)
@@ -256,7 +249,7 @@ struct NoAttackExpDecay
     }
 
     template <bool fused>
-    DRISSEL_VOICE_INLINE float inVector (int fromStart) const
+    DRISSEL_ALWAYS_INLINE float inVector (int fromStart) const
     {
         return DRWindow::noAttackExpDecayAt<fused> ((float) fromStart * perSample);
     }
