@@ -42,12 +42,7 @@ void DRGrainEngine::prepare (double newSampleRate, int maximumBlockSize)
 
     resamplerManager.prepare (sampleRate, blockSize);
 
-    for (auto* list : { &activeVoices, &releasingVoices })
-    {
-        for (auto& voice : *list)
-            freeVoices.push_back (std::move (voice));
-        list->clear();
-    }
+    returnAllVoices();
     for (auto& voice : freeVoices)
         voice->prepare (sampleRate);
     restartRandomSources();
@@ -58,6 +53,34 @@ void DRGrainEngine::prepare (double newSampleRate, int maximumBlockSize)
     prepareOutputChain ({ sampleRate, (juce::uint32) blockSize, 2 });
 
     levelFeed.clear();
+    switchFade.prepare (sampleRate);
+    programChangesHeard = programChanges.load();
+    processedSincePrepare = false;
+}
+
+void DRGrainEngine::returnAllVoices()
+{
+    for (auto* list : { &activeVoices, &releasingVoices })
+    {
+        for (auto& voice : *list)
+        {
+            resamplerManager.removeVoice (voice.get());
+            freeVoices.push_back (std::move (voice));
+        }
+        list->clear();
+    }
+    randomPitchCount = 0;
+}
+
+// Run at a scheduling pass while the wet signal is silent: what follows plays only the new
+// values. The groups' last few samples and the shared filters' memory still play out over the
+// first milliseconds, while the fade has hardly begun to open.
+void DRGrainEngine::startAfresh()
+{
+    returnAllVoices();
+    renewalCounter = 0;
+    firstPass = true;
+    restartOutputChain();
 }
 
 void DRGrainEngine::seedRandom (juce::int64 seed)
@@ -98,8 +121,20 @@ void DRGrainEngine::process (juce::AudioBuffer<float>& buffer)
     // runs over a scheduling pass.
     for (int start = 0; start < total;)
     {
+        if (programChanges.load() != programChangesHeard)
+        {
+            programChangesHeard = programChanges.load();
+            if (processedSincePrepare)
+                switchFade.close();
+        }
+
         if (samplesToNextPass == 0)
         {
+            if (switchFade.isClosed())
+            {
+                startAfresh();
+                switchFade.open();
+            }
             updateGrains (schedulingPeriod);
             countSoundingGrains();
             stepFeedbackGlide();
@@ -124,6 +159,7 @@ void DRGrainEngine::process (juce::AudioBuffer<float>& buffer)
         }
     }
 
+    processedSincePrepare = true;
     publishGrainLevels();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/DRPlayhead.h"
 #include "engine/DRResamplerManager.h"
 #include "engine/DRReverb.h"
+#include "engine/DRSwitchFade.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -67,6 +68,15 @@ public:
     void setFeedback (float amount) { feedback = amount; }
     void setSpace (float proportion) { spaceProportion = juce::jlimit (0.0f, 1.0f, proportion); }
     void setMix (float proportion) { mixProportion = juce::jlimit (0.0f, 1.0f, proportion); }
+
+    // A whole new set of values is on its way (a program chosen from the host's menu): the wet
+    // signal fades out, the grains, the room and the filters start afresh while it is silent,
+    // and it fades back in. Otherwise the old grains and the old room would go on playing at the
+    // new values' wet level, up to 9 dB louder, until the last of them ended. Any thread may
+    // call it at any time; call it before storing the new values. The capture keeps the
+    // recorded second. Before the first block after a prepare it does nothing: there is nothing
+    // old to hear.
+    void beginProgramChange() { programChanges.fetch_add (1); }
 
     // How long the output can go on after the input falls silent, at the current set-points, in
     // seconds; infinite while frozen. Reads only atomics and what prepare set, so any thread
@@ -160,7 +170,15 @@ private:
 
     void runOutputChain (juce::AudioBuffer<float>& buffer);
     void prepareOutputChain (const juce::dsp::ProcessSpec& spec);
+    void restartOutputChain();
     void publishGrainLevels();
+
+    std::atomic<unsigned> programChanges { 0 };
+    unsigned programChangesHeard = 0;
+    bool processedSincePrepare = false;
+    DRSwitchFade switchFade;
+    void startAfresh();
+    void returnAllVoices();
     void countSoundingGrains();
     void stepFeedbackGlide();
     void beginScaleStretch();

@@ -80,6 +80,19 @@ void DRGrainEngine::prepareOutputChain (const juce::dsp::ProcessSpec& spec)
     feedbackGlide = { feedbackScale, feedbackScale };
 }
 
+// The filters and the room forget the old grains, and the gains of the grain sum start where
+// they would for grains just prepared; the wet signal is silent meanwhile.
+void DRGrainEngine::restartOutputChain()
+{
+    filters.reset();
+    reverb.reset();
+
+    feedbackGain.setCurrentAndTargetValue (feedback.load());
+    playedShapesFactor = shapeFactorOf (shape.load());
+    shapeFactor.setCurrentAndTargetValue (playedShapesFactor);
+    countGain = 1.0f;
+}
+
 // Grains are uncorrelated, so their sum grows with the square root of how many play. A grain
 // that fades in, or plays out its tail, counts by the square of its fade gain: the count, and
 // the scale taken from it, then follow the fades instead of stepping when grains start or
@@ -209,6 +222,11 @@ void DRGrainEngine::runOutputChain (juce::AudioBuffer<float>& buffer)
 
     filters.process (grainBuffer.getWritePointer (0), grainBuffer.getWritePointer (1), n);
 
+    // Around a change of program the fade closes on the grain sum before it splits, so that
+    // the capture never records the old grains stopping, and again after the room, so that
+    // the room's tail is silent when it is cleared.
+    switchFade.apply (grainBuffer.getWritePointer (0), grainBuffer.getWritePointer (1), n);
+
     filteredBuffer.makeCopyOf (grainBuffer, true);
     scaleGrainSum (n);
 
@@ -227,6 +245,8 @@ void DRGrainEngine::runOutputChain (juce::AudioBuffer<float>& buffer)
 
     for (int channel = 0; channel < 2; ++channel)
         wetCeiling.apply (grainBuffer.getWritePointer (channel), n);
+    switchFade.apply (grainBuffer.getWritePointer (0), grainBuffer.getWritePointer (1), n);
+    switchFade.advance (n);
 
     outputMixer.pushDrySamples (juce::dsp::AudioBlock<float> (buffer));
     outputMixer.mixWetSamples (juce::dsp::AudioBlock<float> (grainBuffer));

@@ -28,6 +28,9 @@ void DRProcessor::setCurrentProgram (int index)
     float values[numPresetValues];
     presetValues (presetBank[index], values);
 
+    // Before the values, so that no block plays them with the old program's grains and room.
+    engine->beginProgramChange();
+
     // The parameters are in host order, the order of the bank's values.
     const auto& all = getParameters();
     jassert (all.size() == numPresetValues);

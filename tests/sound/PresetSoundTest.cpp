@@ -198,13 +198,10 @@ TEST (PresetSwitch, NoClickBetweenPresetsAtOrBelowTheInputsPitch)
     }
 }
 
-// Every preset after every other, and stepping down the menu and back at other block lengths.
-// Disabled: a preset that pitches up with feedback leaves the capture bright, and for the first
-// tenth of a second the next preset plays that brightness back, at its own, sometimes much higher,
-// wet level, before its own feedback and the input have replaced it: up to 6 dB above the sound
-// around the switch (Shimmer to Stutter, whose Mix is 0.95: -49.2 dBFS in 512-sample blocks
-// against -58.3 dBFS around it).
-TEST (PresetSwitch, DISABLED_NoClickFromAnyPresetToAnyOther)
+// Every preset after every other, and stepping down the menu and back at other block lengths:
+// presets that pitch up with feedback leave the capture and the room bright, and a preset with a
+// much higher Mix would play the old grains and room louder than they ever were.
+TEST (PresetSwitch, NoClickFromAnyPresetToAnyOther)
 {
     std::vector<int> all;
     for (int i = 0; i < numPresets; ++i)
