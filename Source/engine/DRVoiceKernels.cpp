@@ -8,6 +8,7 @@ namespace
 {
 // The fades' steps are exact: their lengths, fadeLength times fadeScaleFor, are powers of two.
 static_assert ((DRPlayhead::fadeLength & (DRPlayhead::fadeLength - 1)) == 0);
+static_assert (DRPlayhead::fadeLength == passEdgeFade);
 
 // The window times the gate's level at each sample of a run, for windows whose plain-arithmetic
 // form holds over the whole run: the same values as a piece's gains, to the bit.
@@ -21,9 +22,66 @@ struct WindowedGain
     float operator[] (int j) const { return window.template inVector<fused> (fromStart + step * j) * level; }
 };
 
+// The same for a segment's quadratic, from intoSegment samples into the segment on, forwards
+// or backwards.
+template <bool fused, bool forwards>
+struct SegmentGain
+{
+    Quadratic window;
+    int intoSegment;
+    float level;
+    float operator[] (int j) const
+    {
+        return window.template at<fused> ((float) (forwards ? intoSegment + j : intoSegment - j)) * level;
+    }
+};
+
+// Works through count samples of a pass's middle from fromStart on, forwards or backwards, a
+// segment of the window's quadratics at a time: body (done, length, gain) for each. The window's
+// values at the segments' ends and middles are worked out for several segments at once, in a
+// loop the compiler vectorises.
+template <bool fused, typename Body>
+DRISSEL_ALWAYS_INLINE void forEachSegment (const SmoothedTriangle& window, int fromStart, int direction, int count,
+                                           float level, Body&& body)
+{
+    constexpr int segmentsAtOnce = 16;
+    const int segmentLength = window.segmentLength;
+    const int half = segmentLength / 2;
+    float values[2 * segmentsAtOnce + 1];
+
+    for (int done = 0; done < count;)
+    {
+        const int from = fromStart + direction * done;
+        const int last = from + direction * (count - done - 1);
+        const int segments = juce::jmin (segmentsAtOnce, std::abs (last / segmentLength - from / segmentLength) + 1);
+        const int firstSegmentStart = from - from % segmentLength;
+        const int lowest = direction > 0 ? firstSegmentStart : firstSegmentStart - (segments - 1) * segmentLength;
+
+        for (int v = 0; v <= 2 * segments; ++v)
+            values[v] = window.template closedAt<fused> (lowest + v * half);
+
+        for (int s = 0; s < segments && done < count; ++s)
+        {
+            const int here = fromStart + direction * done;
+            const int segmentStart = here - here % segmentLength;
+            const int intoSegment = here - segmentStart;
+            const int length = juce::jmin (count - done, direction > 0 ? segmentLength - intoSegment : intoSegment + 1);
+            const float* at = values + 2 * ((segmentStart - lowest) / segmentLength);
+            const auto quadratic = window.segmentThrough (at[0], at[1], at[2]);
+
+            if (direction > 0)
+                body (done, length, SegmentGain<fused, true> { quadratic, intoSegment, level });
+            else
+                body (done, length, SegmentGain<fused, false> { quadratic, intoSegment, level });
+            done += length;
+        }
+    }
+}
+
 // Works out window values for a piece of a run, in a vectorised loop where the window allows.
 template <bool fused, typename Window, typename Body>
-DRISSEL_ALWAYS_INLINE void forEachWindowed (const Window& window, int count, int fromStart, int direction, Body&& body)
+DRISSEL_ALWAYS_INLINE void forEachWindowedPlainly (const Window& window, int count, int fromStart, int direction,
+                                                   Body&& body)
 {
     const int lowest = direction > 0 ? fromStart : fromStart - count + 1;
 
@@ -33,6 +91,55 @@ DRISSEL_ALWAYS_INLINE void forEachWindowed (const Window& window, int count, int
     else
         forEachRead (count, fromStart, direction,
                      [&] (int j, int from) { body (j, from, window.template at<fused> (from)); });
+}
+
+template <bool fused, typename Window, typename Body>
+DRISSEL_ALWAYS_INLINE void forEachWindowed (const Window& window, int count, int fromStart, int direction, Body&& body)
+{
+    if constexpr (std::is_same_v<Window, SmoothedTriangle>)
+    {
+        if (window.segmentLength > 0)
+        {
+            // Stretches inside the segments and outside them, each worked out its own way.
+            for (int done = 0; done < count;)
+            {
+                const int from = fromStart + direction * done;
+                const bool inside = window.inSegments (from);
+                int length = count - done;
+                if (direction > 0)
+                    length = juce::jmin (length,
+                                         inside ? window.segmentsTo - from + 1
+                                                : (from < window.segmentsFrom ? window.segmentsFrom - from : length));
+                else
+                    length = juce::jmin (length,
+                                         inside ? from - window.segmentsFrom + 1
+                                                : (from > window.segmentsTo ? from - window.segmentsTo : length));
+
+                const auto shifted = [&] (int j, int at, float w) { body (done + j, at, w); };
+                if (inside)
+                {
+                    // The segments' values first, then the body over them: two loops that vectorise.
+                    length = juce::jmin (length, pieceLength);
+                    float values[pieceLength];
+                    forEachSegment<fused> (window, from, direction, length, 1.0f,
+                                           [&] (int segmentDone, int segmentCount, const auto& gain)
+                                           {
+                                               for (int j = 0; j < segmentCount; ++j)
+                                                   values[segmentDone + j] = gain[j];
+                                           });
+                    forEachRead (length, from, direction, [&] (int j, int at) { shifted (j, at, values[j]); });
+                }
+                else
+                {
+                    forEachWindowedPlainly<fused> (window, length, from, direction, shifted);
+                }
+                done += length;
+            }
+            return;
+        }
+    }
+
+    forEachWindowedPlainly<fused> (window, count, fromStart, direction, body);
 }
 
 // Every playing grain runs through a stretch of its pass for every sample, so while the gate
@@ -88,6 +195,30 @@ DRISSEL_ALWAYS_INLINE void renderRunOf (Run& voice, Sink& sink, int base, const 
                     // The rectangle is 1 everywhere inside the pass.
                     sink.template run<fused> (base + k, inLeft, inRight, index, direction, length,
                                               ConstantGain { 1.0f * level });
+                }
+                else if (segmentLengthOf (window) > 0)
+                {
+                    if constexpr (std::is_same_v<Window, SmoothedTriangle>)
+                    {
+                        forEachSegment<fused> (
+                            window, position - loopStart, direction, length, level,
+                            [&] (int done, int piece, const auto& gain)
+                            {
+                                const int at = base + k + done;
+                                const int from = index + direction * done;
+                                if constexpr (Sink::windowsInItsLoop)
+                                {
+                                    sink.template run<fused> (at, inLeft, inRight, from, direction, piece, gain);
+                                }
+                                else
+                                {
+                                    float gains[pieceLength];
+                                    for (int j = 0; j < piece; ++j)
+                                        gains[j] = gain[j];
+                                    sink.template run<fused> (at, inLeft, inRight, from, direction, piece, gains);
+                                }
+                            });
+                    }
                 }
                 else if (const int fromStart = position - loopStart; Sink::windowsInItsLoop &&
                          (direction > 0 ? fromStart : fromStart - length + 1) >= window.vectorFrom)

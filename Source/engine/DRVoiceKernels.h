@@ -26,6 +26,9 @@ namespace DRVoiceKernels
 {
 // Stretches are worked through in pieces of this length, whose gains fit on the stack.
 constexpr int pieceLength = 256;
+// The longest segment of a window worked out by segments.
+constexpr int longestSegment = 128;
+static_assert (longestSegment <= pieceLength);
 
 template <typename Body>
 DRISSEL_ALWAYS_INLINE void forEachRead (int count, int index, int direction, Body&& body)
@@ -215,19 +218,106 @@ struct LinearAttack : WholePassForm<LinearAttack>
     }
 };
 
-// The tabulated shapes in their closed forms, read at the table's own scale.
-struct SmoothedTriangle : WholePassForm<SmoothedTriangle>
+// A window over one segment of a pass as the quadratic through its values at the segment's
+// start, middle and end, in the sample's distance from the segment's start.
+struct Quadratic
 {
-    float perSample;
-    explicit SmoothedTriangle (int loopLength)
-        : perSample ((float) (DRWindow::tableScale / (double) loopLength))
-    {}
+    float a, b, c;
+
     template <bool fused>
-    DRISSEL_ALWAYS_INLINE float at (int fromStart) const
+    DRISSEL_ALWAYS_INLINE float at (float intoSegment) const
+    {
+        return mulAdd<fused> (intoSegment, mulAdd<fused> (intoSegment, c, b), a);
+    }
+};
+
+// The length of the linear fades at both edges of every pass (the voice's fadeLength).
+constexpr int passEdgeFade = 512;
+
+// The tabulated shapes in their closed forms, read at the table's own scale.
+//
+// Away from a pass's edge fades the smoothed triangle is smooth enough that a quadratic through
+// three of its values follows it within 6e-7 over a segment of segmentLength samples, in passes
+// long enough (0 where they are not). The closed form's square root and seven terms per sample
+// cost more than a third of a plain unison cloud; a quadratic costs two multiply-adds. The
+// segments lie at fixed points of the pass, so a sample's gain never depends on where a run
+// began, and every way of working out the window (at, and the loops by segments) gives the
+// same value for the same sample.
+struct SmoothedTriangle
+{
+    // The closed form serves the vectorised loops outside the segments.
+    static constexpr int vectorFrom = 0;
+
+    float perSample;
+    int segmentLength;
+    int segmentsFrom, segmentsTo; // the samples into the pass worked out by segments, both included
+
+    explicit SmoothedTriangle (int loopLength)
+        : perSample ((float) (DRWindow::tableScale / (double) loopLength)),
+          segmentLength (loopLength >= 40960       ? longestSegment
+                             : loopLength >= 10240 ? 64
+                             : loopLength >= 4096  ? 32
+                                                   : 0),
+          segmentsFrom (passEdgeFade),
+          segmentsTo (loopLength - passEdgeFade)
+    {}
+
+    template <bool fused>
+    DRISSEL_ALWAYS_INLINE float closedAt (int fromStart) const
     {
         return DRWindow::smoothedTriangleAt<fused> ((float) fromStart * perSample);
     }
+
+    template <bool fused>
+    DRISSEL_ALWAYS_INLINE float inVector (int fromStart) const
+    {
+        return closedAt<fused> (fromStart);
+    }
+
+    bool inSegments (int fromStart) const
+    {
+        return segmentLength > 0 && fromStart >= segmentsFrom && fromStart <= segmentsTo;
+    }
+
+    template <bool fused>
+    DRISSEL_ALWAYS_INLINE float at (int fromStart) const
+    {
+        if (! inSegments (fromStart))
+            return closedAt<fused> (fromStart);
+
+        // The sample-by-sample path asks for one sample after another of the same segment.
+        const int segmentStart = fromStart - fromStart % segmentLength;
+        if (segmentStart != lastSegmentStart)
+        {
+            lastSegment =
+                segmentThrough (closedAt<fused> (segmentStart), closedAt<fused> (segmentStart + segmentLength / 2),
+                                closedAt<fused> (segmentStart + segmentLength));
+            lastSegmentStart = segmentStart;
+        }
+        return lastSegment.template at<fused> ((float) (fromStart - segmentStart));
+    }
+
+    mutable int lastSegmentStart = -1;
+    mutable Quadratic lastSegment {};
+
+    // The quadratic of a segment through the window's values at its start, middle and end.
+    Quadratic segmentThrough (float atStart, float atMiddle, float atEnd) const
+    {
+        const float perSample = 1.0f / (float) segmentLength; // a power of two: exact
+        return { atStart, (4.0f * atMiddle - 3.0f * atStart - atEnd) * perSample,
+                 (2.0f * (atStart + atEnd) - 4.0f * atMiddle) * (perSample * perSample) };
+    }
 };
+
+// Whether the window's middle is worked out by segments (see SmoothedTriangle).
+template <typename Window>
+int segmentLengthOf (const Window& window)
+{
+    if constexpr (std::is_same_v<Window, SmoothedTriangle>)
+        return window.segmentLength;
+    else
+        return 0;
+}
 
 struct NoAttackExpDecay
 {

@@ -375,11 +375,19 @@ TEST_F (GrainVoice, PlaysTheSameSamplesWhateverTheBlocksItIsAskedFor)
         for (int channel = 0; channel < 2; ++channel)
             capture.buffer.setSample (channel, i, noise.nextFloat() - 0.5f);
 
-    const auto playAll = [this] (DRWindowShape shape, int direction, int blockSize)
+    // A short loop round the capture's end, and one long enough for the windows that are worked
+    // out by segments in the middle of a pass.
+    struct Loop
+    {
+        int start, length, position;
+    };
+    Loop loop {};
+
+    const auto playAll = [this, &loop] (DRWindowShape shape, int direction, int blockSize)
     {
         voice.prepare (sampleRate);
         voice.seedRandom (7);
-        startLoop (47000, 3000, 47500, direction);
+        startLoop (loop.start, loop.length, loop.position, direction);
         state.shape = state.nextShape = shape;
         state.fadeIn = DRPlayhead::fadeLength;
         state.pan.setCurrentAndTargetValue (0.6f);
@@ -408,19 +416,22 @@ TEST_F (GrainVoice, PlaysTheSameSamplesWhateverTheBlocksItIsAskedFor)
         return out;
     };
 
-    for (const auto shape : allShapes)
-        for (const int direction : { 1, -1 })
-        {
-            const auto whole = playAll (shape, direction, 4096);
-            ASSERT_GT (whole.getMagnitude (0, 4096), 0.1f);
-            for (const int blockSize : { 1, 7, 64, 333 })
+    for (const Loop tried : { Loop { 47000, 3000, 47500 }, Loop { 20000, 15000, 27000 } })
+        for (const auto shape : allShapes)
+            for (const int direction : { 1, -1 })
             {
-                SCOPED_TRACE ("shape " + std::to_string ((int) shape) + ", direction " + std::to_string (direction) +
-                              ", blocks of " + std::to_string (blockSize));
-                const auto pieces = playAll (shape, direction, blockSize);
-                for (int i = 0; i < whole.getNumSamples(); ++i)
-                    for (int channel = 0; channel < 2; ++channel)
-                        ASSERT_EQ (pieces.getSample (channel, i), whole.getSample (channel, i)) << "sample " << i;
+                loop = tried;
+                const auto whole = playAll (shape, direction, 4096);
+                ASSERT_GT (whole.getMagnitude (0, 4096), 0.1f);
+                for (const int blockSize : { 1, 7, 64, 333 })
+                {
+                    SCOPED_TRACE ("loop " + std::to_string (loop.length) + ", shape " + std::to_string ((int) shape) +
+                                  ", direction " + std::to_string (direction) + ", blocks of " +
+                                  std::to_string (blockSize));
+                    const auto pieces = playAll (shape, direction, blockSize);
+                    for (int i = 0; i < whole.getNumSamples(); ++i)
+                        for (int channel = 0; channel < 2; ++channel)
+                            ASSERT_EQ (pieces.getSample (channel, i), whole.getSample (channel, i)) << "sample " << i;
+                }
             }
-        }
 }

@@ -1,3 +1,4 @@
+#include "engine/DRVoiceKernels.h"
 #include "engine/DRWindow.h"
 
 #include <gtest/gtest.h>
@@ -116,5 +117,34 @@ TEST (Window, ClosedFormsMatchTheTablesOverTheWholeRange)
         }
 
         EXPECT_LT (worst, 5.0e-7f);
+    }
+}
+
+// In the middle of a long pass the voices follow the smoothed triangle by quadratics through
+// three of its values per segment: over the loop lengths where each segment length starts to
+// be used and up to the longest loop, they stay within 1e-6 of the closed form (-120 dB);
+// outside the middle, and in passes too short for segments, they are it.
+TEST (Window, SmoothedTriangleBySegmentsFollowsItsClosedForm)
+{
+    for (const int loopLength : { 3000, 4096, 6000, 10240, 12000, 40960, 52800 })
+    {
+        SCOPED_TRACE (loopLength);
+        const DRVoiceKernels::SmoothedTriangle window (loopLength);
+        EXPECT_EQ (window.segmentLength > 0, loopLength >= 4096);
+
+        float worst = 0.0f, worstFused = 0.0f;
+        for (int n = 0; n < loopLength; ++n)
+        {
+            worst = std::max (worst, std::abs (window.at<false> (n) - window.closedAt<false> (n)));
+            worstFused = std::max (worstFused, std::abs (window.at<true> (n) - window.closedAt<true> (n)));
+            if (! window.inSegments (n))
+            {
+                ASSERT_EQ (window.at<false> (n), window.closedAt<false> (n)) << n;
+            }
+        }
+        std::printf ("loop of %5d samples: within %.2g of the closed form (%.2g fused)\n", loopLength, (double) worst,
+                     (double) worstFused);
+        EXPECT_LT (worst, 1.0e-6f);
+        EXPECT_LT (worstFused, 1.0e-6f);
     }
 }
