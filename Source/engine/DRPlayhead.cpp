@@ -52,6 +52,10 @@ void DRPlayhead::start (const Grain& grain, int numSamples)
     loop = { grain.loopStart, grain.loopLength };
     position = grain.position;
     pan.setCurrentAndTargetValue (2.0f * random.nextFloat() - 1.0f);
+    // The grain starts silent and fades in, so it takes its place in the stereo field at once: a
+    // glide from wherever the voice's last grain sat would cost a gain per sample for 50 ms, and
+    // nobody would hear it.
+    panner.jumpTo (pan.getTargetValue());
     releasing = false;
     randomPitch = grain.randomPitch;
     takeRatio (grain.ratio);

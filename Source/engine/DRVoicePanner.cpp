@@ -25,6 +25,16 @@ void DRVoicePanner::setPan (float pan)
     right.setTargetValue (juce::jmin (0.5f, normalised) * boost);
 }
 
+void DRVoicePanner::jumpTo (float pan)
+{
+    setPan (pan);
+    for (auto* side : { &left, &right })
+    {
+        side->current = side->target;
+        side->countdown = 0;
+    }
+}
+
 void DRVoicePanner::nextGains (float* leftGains, float* rightGains, int numSamples)
 {
     left.next (leftGains, numSamples);

@@ -17,6 +17,8 @@ public:
 
     // pan in [-1, 1]: -1 hard left, 0 centre, +1 hard right.
     void setPan (float pan);
+    // The same, at once, without a glide.
+    void jumpTo (float pan);
 
     bool isGliding() const { return left.countdown > 0 || right.countdown > 0; }
     float leftGain() const { return left.target; }
