@@ -53,8 +53,9 @@ DRISSEL_ALWAYS_INLINE void forEachSegment (const SmoothedTriangle& window, int f
     {
         const int from = fromStart + direction * done;
         const int last = from + direction * (count - done - 1);
-        const int segments = juce::jmin (segmentsAtOnce, std::abs (last / segmentLength - from / segmentLength) + 1);
-        const int firstSegmentStart = from - from % segmentLength;
+        const int shift = window.segmentShift;
+        const int segments = juce::jmin (segmentsAtOnce, std::abs ((last >> shift) - (from >> shift)) + 1);
+        const int firstSegmentStart = window.segmentStartOf (from);
         const int lowest = direction > 0 ? firstSegmentStart : firstSegmentStart - (segments - 1) * segmentLength;
 
         for (int v = 0; v <= 2 * segments; ++v)
@@ -63,10 +64,10 @@ DRISSEL_ALWAYS_INLINE void forEachSegment (const SmoothedTriangle& window, int f
         for (int s = 0; s < segments && done < count; ++s)
         {
             const int here = fromStart + direction * done;
-            const int segmentStart = here - here % segmentLength;
+            const int segmentStart = window.segmentStartOf (here);
             const int intoSegment = here - segmentStart;
             const int length = juce::jmin (count - done, direction > 0 ? segmentLength - intoSegment : intoSegment + 1);
-            const float* at = values + 2 * ((segmentStart - lowest) / segmentLength);
+            const float* at = values + 2 * ((segmentStart - lowest) >> shift);
             const auto quadratic = window.segmentThrough (at[0], at[1], at[2]);
 
             if (direction > 0)
@@ -177,15 +178,16 @@ DRISSEL_ALWAYS_INLINE void renderRunOf (Run& voice, Sink& sink, int base, const 
 
     for (int k = 0; k < count;)
     {
-        if (k < vectorEnd && ! gate.isSmoothing())
+        if (k < vectorEnd)
         {
             const int available = vectorEnd - k;
+            const bool gliding = gate.isSmoothing();
             const float level = gate.getTargetValue();
             const bool inMiddle = position >= steadyFrom && position <= steadyTo;
 
             // Most of a pass lies away from its edge fades, after the start fade: there every
             // sample is the window times the gate's level.
-            if (fadeIn == 0 && inMiddle)
+            if (! gliding && fadeIn == 0 && inMiddle)
             {
                 const int length =
                     juce::jmin (available, direction > 0 ? steadyTo - position + 1 : position - steadyFrom + 1);
@@ -200,24 +202,23 @@ DRISSEL_ALWAYS_INLINE void renderRunOf (Run& voice, Sink& sink, int base, const 
                 {
                     if constexpr (std::is_same_v<Window, SmoothedTriangle>)
                     {
-                        forEachSegment<fused> (
-                            window, position - loopStart, direction, length, level,
-                            [&] (int done, int piece, const auto& gain)
-                            {
-                                const int at = base + k + done;
-                                const int from = index + direction * done;
-                                if constexpr (Sink::windowsInItsLoop)
-                                {
-                                    sink.template run<fused> (at, inLeft, inRight, from, direction, piece, gain);
-                                }
-                                else
-                                {
-                                    float gains[pieceLength];
-                                    for (int j = 0; j < piece; ++j)
-                                        gains[j] = gain[j];
-                                    sink.template run<fused> (at, inLeft, inRight, from, direction, piece, gains);
-                                }
-                            });
+                        // A piece's gains by segments, then one mixing loop over the piece: a mixing
+                        // loop per segment would spend as much on starting and ending as on mixing.
+                        float gains[pieceLength];
+
+                        for (int done = 0; done < length; done += pieceLength)
+                        {
+                            const int piece = juce::jmin (pieceLength, length - done);
+                            forEachSegment<fused> (window, position - loopStart + direction * done, direction, piece,
+                                                   level,
+                                                   [&] (int segmentDone, int segmentCount, const auto& gain)
+                                                   {
+                                                       for (int j = 0; j < segmentCount; ++j)
+                                                           gains[segmentDone + j] = gain[j];
+                                                   });
+                            sink.template run<fused> (base + k + done, inLeft, inRight, index + direction * done,
+                                                      direction, piece, gains);
+                        }
                     }
                 }
                 else if (const int fromStart = position - loopStart; Sink::windowsInItsLoop &&
@@ -248,22 +249,32 @@ DRISSEL_ALWAYS_INLINE void renderRunOf (Run& voice, Sink& sink, int base, const 
                 continue;
             }
 
-            // Near the pass's edges or while the start fade runs: the same gains as the
-            // sample-by-sample path below, where a fade that does not apply multiplies by 1.
+            // Near the pass's edges, while the start fade runs or while the gate glides: the same
+            // gains as the sample-by-sample path below, where a fade that does not apply
+            // multiplies by 1. The gate's glide steps one sample after another, so its levels
+            // are taken first, then the gains worked out in a loop that vectorises.
             int length = available;
-            if (fadeIn == 0)
+            if (gliding)
+                ;
+            else if (fadeIn == 0)
                 length = juce::jmin (length,
                                      direction > 0 ? (position < steadyFrom ? steadyFrom - position : available)
                                                    : (position > steadyTo ? position - steadyTo : available));
             else if (inMiddle)
                 length = juce::jmin (length, fadeIn);
 
-            float gains[pieceLength];
+            float gains[pieceLength], levels[pieceLength];
 
             for (int done = 0; done < length; done += pieceLength)
             {
                 const int piece = juce::jmin (pieceLength, length - done);
                 const int fadeInAtPiece = fadeIn - done;
+
+                if (gliding)
+                    for (int j = 0; j < piece; ++j)
+                        levels[j] = gate.getNextValue();
+                else
+                    std::fill (levels, levels + piece, level);
 
                 forEachWindowed<fused> (window, piece, position + direction * done - loopStart, direction,
                                         [&] (int j, int fromStart, float w)
@@ -278,7 +289,7 @@ DRISSEL_ALWAYS_INLINE void renderRunOf (Run& voice, Sink& sink, int base, const 
                                             const float startFade = (float) intoStartFade * perFadeSample;
                                             const float endFade = (float) intoEndFade * perFadeSample;
                                             const float grainFade = 1.0f - (float) grainFadeLeft * perFadeInSample;
-                                            gains[j] = w * startFade * endFade * grainFade * level;
+                                            gains[j] = w * startFade * endFade * grainFade * levels[j];
                                         });
 
                 sink.template run<fused> (base + k + done, inLeft, inRight, index + direction * done, direction, piece,

@@ -249,18 +249,25 @@ struct SmoothedTriangle
     static constexpr int vectorFrom = 0;
 
     float perSample;
+    // A power of two, 2 to the segmentShift, or 0.
+    int segmentShift;
     int segmentLength;
     int segmentsFrom, segmentsTo; // the samples into the pass worked out by segments, both included
 
     explicit SmoothedTriangle (int loopLength)
         : perSample ((float) (DRWindow::tableScale / (double) loopLength)),
-          segmentLength (loopLength >= 40960       ? longestSegment
-                             : loopLength >= 10240 ? 64
-                             : loopLength >= 4096  ? 32
-                                                   : 0),
+          segmentShift (loopLength >= 40960       ? 7
+                            : loopLength >= 10240 ? 6
+                                                  : 5),
+          segmentLength (loopLength >= 4096 ? 1 << segmentShift : 0),
           segmentsFrom (passEdgeFade),
           segmentsTo (loopLength - passEdgeFade)
-    {}
+    {
+        static_assert (longestSegment == 1 << 7);
+    }
+
+    // Where the segment of a sample inside the segments starts.
+    int segmentStartOf (int fromStart) const { return fromStart & ~(segmentLength - 1); }
 
     template <bool fused>
     DRISSEL_ALWAYS_INLINE float closedAt (int fromStart) const
@@ -286,7 +293,7 @@ struct SmoothedTriangle
             return closedAt<fused> (fromStart);
 
         // The sample-by-sample path asks for one sample after another of the same segment.
-        const int segmentStart = fromStart - fromStart % segmentLength;
+        const int segmentStart = segmentStartOf (fromStart);
         if (segmentStart != lastSegmentStart)
         {
             lastSegment =
