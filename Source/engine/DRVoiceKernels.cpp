@@ -254,13 +254,11 @@ DRISSEL_ALWAYS_INLINE void renderRunOf (Run& voice, Sink& sink, int base, const 
             // multiplies by 1. The gate's glide steps one sample after another, so its levels
             // are taken first, then the gains worked out in a loop that vectorises.
             int length = available;
-            if (gliding)
-                ;
-            else if (fadeIn == 0)
+            if (! gliding && fadeIn == 0)
                 length = juce::jmin (length,
                                      direction > 0 ? (position < steadyFrom ? steadyFrom - position : available)
                                                    : (position > steadyTo ? position - steadyTo : available));
-            else if (inMiddle)
+            else if (! gliding && inMiddle)
                 length = juce::jmin (length, fadeIn);
 
             float gains[pieceLength], levels[pieceLength];
