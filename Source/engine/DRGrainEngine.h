@@ -173,12 +173,15 @@ private:
     void restartOutputChain();
     void publishGrainLevels();
 
+    // Program changes announced so far, and how many process() has heard of; whether a block has
+    // run since the last prepare; the fade around a change (see beginProgramChange).
     std::atomic<unsigned> programChanges { 0 };
     unsigned programChangesHeard = 0;
     bool processedSincePrepare = false;
     DRSwitchFade switchFade;
     void startAfresh();
     void returnAllVoices();
+
     void countSoundingGrains();
     void stepFeedbackGlide();
     void beginScaleStretch();

@@ -179,7 +179,8 @@ void DRGrainEngine::updateGrains (int numSamples)
 
     // Fill up to "Grain Count". Grains started in one pass begin their fades at the same
     // sample, and the corners of dozens of fades at once add up to a click; so once audio
-    // plays, a few grains start per pass. The first pass after prepare fills at once.
+    // plays, a few grains start per pass. The first pass after prepare, or after a program
+    // change has silenced the wet signal, fills at once.
     const int maxStarts = firstPass ? settings.grainCount : maxStartsPerPass;
     firstPass = false;
     for (int started = 0; started < maxStarts && ! freeVoices.empty() && (int) activeVoices.size() < settings.grainCount; ++started)

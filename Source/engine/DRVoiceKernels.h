@@ -249,7 +249,7 @@ struct SmoothedTriangle
     static constexpr int vectorFrom = 0;
 
     float perSample;
-    // A power of two, 2 to the segmentShift, or 0.
+    // segmentLength is 2 to the segmentShift, or 0 where the pass is too short for segments.
     int segmentShift;
     int segmentLength;
     int segmentsFrom, segmentsTo; // the samples into the pass worked out by segments, both included
@@ -304,6 +304,8 @@ struct SmoothedTriangle
         return lastSegment.template at<fused> ((float) (fromStart - segmentStart));
     }
 
+    // The last segment at() worked out. A window serves one run, in one copy of the code (fused
+    // or not), so the segment's rounding is always that of the copy asking.
     mutable int lastSegmentStart = -1;
     mutable Quadratic lastSegment {};
 

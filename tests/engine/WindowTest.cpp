@@ -129,14 +129,15 @@ TEST (Window, SmoothedTriangleBySegmentsFollowsItsClosedForm)
     for (const int loopLength : { 3000, 4096, 6000, 10240, 12000, 40960, 52800 })
     {
         SCOPED_TRACE (loopLength);
-        const DRVoiceKernels::SmoothedTriangle window (loopLength);
+        // One window for each rounding, as each copy of the voices' code has its own.
+        const DRVoiceKernels::SmoothedTriangle window (loopLength), fusedWindow (loopLength);
         EXPECT_EQ (window.segmentLength > 0, loopLength >= 4096);
 
         float worst = 0.0f, worstFused = 0.0f;
         for (int n = 0; n < loopLength; ++n)
         {
             worst = std::max (worst, std::abs (window.at<false> (n) - window.closedAt<false> (n)));
-            worstFused = std::max (worstFused, std::abs (window.at<true> (n) - window.closedAt<true> (n)));
+            worstFused = std::max (worstFused, std::abs (fusedWindow.at<true> (n) - fusedWindow.closedAt<true> (n)));
             if (! window.inSegments (n))
             {
                 ASSERT_EQ (window.at<false> (n), window.closedAt<false> (n)) << n;
