@@ -69,9 +69,7 @@ void DRGrainEngine::prepareOutputChain (const juce::dsp::ProcessSpec& spec)
 
     soundingAtStepEnds.fill (0.0f);
     shapeFactor.reset (fs, shapeFactorGlideSeconds);
-    playedShapesFactor = shapeFactorOf (shape.load());
-    shapeFactor.setCurrentAndTargetValue (playedShapesFactor);
-    countGain = 1.0f;
+    restartOutputChain();
     countGainRiseLimit = (float) std::exp2 (scaleStep / (countGainDoublingSeconds * fs));
     grainScale = shapeFactor.getCurrentValue();
     feedbackScale = feedbackGain.getCurrentValue() * grainScale;

@@ -22,30 +22,16 @@ struct WindowedGain
     float operator[] (int j) const { return window.template inVector<fused> (fromStart + step * j) * level; }
 };
 
-// The same for a segment's quadratic, from intoSegment samples into the segment on, forwards
-// or backwards.
-template <bool fused, bool forwards>
-struct SegmentGain
-{
-    Quadratic window;
-    int intoSegment;
-    float level;
-    float operator[] (int j) const
-    {
-        return window.template at<fused> ((float) (forwards ? intoSegment + j : intoSegment - j)) * level;
-    }
-};
-
-// Works through count samples of a pass's middle from fromStart on, forwards or backwards, a
-// segment of the window's quadratics at a time: body (done, length, gain) for each. The window's
-// values at the segments' ends and middles are worked out for several segments at once, in a
-// loop the compiler vectorises.
-template <bool fused, typename Body>
-DRISSEL_ALWAYS_INLINE void forEachSegment (const SmoothedTriangle& window, int fromStart, int direction, int count,
-                                           float level, Body&& body)
+// The window's values times level over count samples of a pass's middle from fromStart on,
+// forwards or backwards, a segment's quadratic at a time. The values at the segments' ends and middles are
+// worked out for several segments at once, in a loop the compiler vectorises.
+template <bool fused>
+DRISSEL_ALWAYS_INLINE void segmentValues (const SmoothedTriangle& window, int fromStart, int direction, int count,
+                                          float level, float* out)
 {
     constexpr int segmentsAtOnce = 16;
     const int segmentLength = window.segmentLength;
+    const int shift = window.segmentShift;
     const int half = segmentLength / 2;
     float values[2 * segmentsAtOnce + 1];
 
@@ -53,7 +39,6 @@ DRISSEL_ALWAYS_INLINE void forEachSegment (const SmoothedTriangle& window, int f
     {
         const int from = fromStart + direction * done;
         const int last = from + direction * (count - done - 1);
-        const int shift = window.segmentShift;
         const int segments = juce::jmin (segmentsAtOnce, std::abs ((last >> shift) - (from >> shift)) + 1);
         const int firstSegmentStart = window.segmentStartOf (from);
         const int lowest = direction > 0 ? firstSegmentStart : firstSegmentStart - (segments - 1) * segmentLength;
@@ -69,11 +54,14 @@ DRISSEL_ALWAYS_INLINE void forEachSegment (const SmoothedTriangle& window, int f
             const int length = juce::jmin (count - done, direction > 0 ? segmentLength - intoSegment : intoSegment + 1);
             const float* at = values + 2 * ((segmentStart - lowest) >> shift);
             const auto quadratic = window.segmentThrough (at[0], at[1], at[2]);
+            float* segmentOut = out + done;
 
             if (direction > 0)
-                body (done, length, SegmentGain<fused, true> { quadratic, intoSegment, level });
+                for (int j = 0; j < length; ++j)
+                    segmentOut[j] = quadratic.template at<fused> ((float) (intoSegment + j)) * level;
             else
-                body (done, length, SegmentGain<fused, false> { quadratic, intoSegment, level });
+                for (int j = 0; j < length; ++j)
+                    segmentOut[j] = quadratic.template at<fused> ((float) (intoSegment - j)) * level;
             done += length;
         }
     }
@@ -122,12 +110,7 @@ DRISSEL_ALWAYS_INLINE void forEachWindowed (const Window& window, int count, int
                     // The segments' values first, then the body over them: two loops that vectorise.
                     length = juce::jmin (length, pieceLength);
                     float values[pieceLength];
-                    forEachSegment<fused> (window, from, direction, length, 1.0f,
-                                           [&] (int segmentDone, int segmentCount, const auto& gain)
-                                           {
-                                               for (int j = 0; j < segmentCount; ++j)
-                                                   values[segmentDone + j] = gain[j];
-                                           });
+                    segmentValues<fused> (window, from, direction, length, 1.0f, values);
                     forEachRead (length, from, direction, [&] (int j, int at) { shifted (j, at, values[j]); });
                 }
                 else
@@ -209,13 +192,8 @@ DRISSEL_ALWAYS_INLINE void renderRunOf (Run& voice, Sink& sink, int base, const 
                         for (int done = 0; done < length; done += pieceLength)
                         {
                             const int piece = juce::jmin (pieceLength, length - done);
-                            forEachSegment<fused> (window, position - loopStart + direction * done, direction, piece,
-                                                   level,
-                                                   [&] (int segmentDone, int segmentCount, const auto& gain)
-                                                   {
-                                                       for (int j = 0; j < segmentCount; ++j)
-                                                           gains[segmentDone + j] = gain[j];
-                                                   });
+                            segmentValues<fused> (window, position - loopStart + direction * done, direction, piece,
+                                                  level, gains);
                             sink.template run<fused> (base + k + done, inLeft, inRight, index + direction * done,
                                                       direction, piece, gains);
                         }
