@@ -1,4 +1,5 @@
 #include "engine/DRResamplerKernels.h"
+#include "engine/DRDownKernelPrototype.h"
 #include "engine/DRKaiserSinc.h"
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 namespace
 {
 constexpr int tapMultiple = 8; // one AVX register, two SSE ones
+static_assert (DRDownKernelPrototype::numPhases == DRResamplerKernels::numPhases);
+static_assert (DRDownKernelPrototype::numTaps % tapMultiple == 0);
 
 int roundUpToMultiple (int value, int multiple)
 {
@@ -18,9 +21,10 @@ double stretchOfStep (int step)
     return std::pow (2.0, (double) step / DRResamplerKernels::stepsPerOctave);
 }
 
-// Fills the rows of a kernel whose cut-off (cycles per input sample) and span (input samples)
-// are given: for each phase its taps, then how far each tap moves to the next phase's.
-void fillPhases (float* rows, int numTaps, int numPhases, double cutoff, double kaiserBeta)
+// Fills the rows of a kernel from its curve (a function of the distance in input samples from
+// its centre): for each phase its taps, then how far each tap moves to the next phase's.
+template <typename Curve>
+void fillPhases (float* rows, int numTaps, int numPhases, Curve&& curve)
 {
     const int halfSpan = numTaps / 2;
     std::vector<double> taps ((size_t) (numPhases + 1) * (size_t) numTaps);
@@ -33,9 +37,7 @@ void fillPhases (float* rows, int numTaps, int numPhases, double cutoff, double 
 
         for (int j = 0; j < numTaps; ++j)
         {
-            const double x = (double) (j - (halfSpan - 1)) - fraction;
-            const double window = DRKaiserSinc::window (x / (double) halfSpan, kaiserBeta);
-            row[j] = 2.0 * cutoff * DRKaiserSinc::sinc (2.0 * cutoff * x) * window;
+            row[j] = curve ((double) (j - (halfSpan - 1)) - fraction);
             sum += row[j];
         }
 
@@ -68,13 +70,14 @@ DRResamplerKernels::DRResamplerKernels (Design d) : design (d)
     for (int step = 0; step < numSteps; ++step)
     {
         auto& kernel = kernels[(size_t) step];
-        const auto& shape = step == 0 ? design.down : design.up;
         kernel.stretch = stretchOfStep (step);
         kernel.oversampling = step == 0 ? 1 : 2;
-        kernel.halfSpan = roundUpToMultiple ((int) std::ceil (shape.halfSpanPerUnit * kernel.stretch), tapMultiple / 2);
+        kernel.halfSpan = step == 0 ? DRDownKernelPrototype::numTaps / 2
+                                    : roundUpToMultiple ((int) std::ceil (design.up.halfSpanPerUnit * kernel.stretch),
+                                                         tapMultiple / 2);
         kernel.numTaps = 2 * kernel.halfSpan;
         offsets.push_back (total);
-        total += (size_t) kernel.numTaps * (size_t) (2 * design.numPhases);
+        total += (size_t) kernel.numTaps * (size_t) (2 * numPhases);
     }
 
     storage.assign (total, 0.0f);
@@ -82,12 +85,21 @@ DRResamplerKernels::DRResamplerKernels (Design d) : design (d)
     for (int step = 0; step < numSteps; ++step)
     {
         auto& kernel = kernels[(size_t) step];
-        const auto& shape = step == 0 ? design.down : design.up;
         kernel.phases = storage.data() + offsets[(size_t) step];
 
+        if (step == 0)
+        {
+            fillPhases (storage.data() + offsets[0], kernel.numTaps, numPhases, DRDownKernelPrototype::at);
+            continue;
+        }
+
         // In input samples the cut-off falls with the stretch, while the span grows with it.
-        fillPhases (storage.data() + offsets[(size_t) step], kernel.numTaps, design.numPhases,
-                    shape.cutoff / kernel.stretch, shape.kaiserBeta);
+        const double cutoff = design.up.cutoff / kernel.stretch;
+        const double halfSpan = kernel.halfSpan;
+        const double beta = design.up.kaiserBeta;
+        fillPhases (storage.data() + offsets[(size_t) step], kernel.numTaps, numPhases,
+                    [=] (double x)
+                    { return 2.0 * cutoff * DRKaiserSinc::sinc (2.0 * cutoff * x) * DRKaiserSinc::window (x / halfSpan, beta); });
     }
 }
 
@@ -123,4 +135,10 @@ int DRResamplerKernels::getMaxDrainLength (double lowestRatio) const
     for (size_t step = 1; step < kernels.size(); ++step)
         most = std::max (most, (double) kernels[step].numTaps * kernels[step].oversampling / kernels[step].stretch);
     return (int) std::ceil (most) + 2;
+}
+
+double DRDownKernelPrototype::at (double x)
+{
+    const long index = std::lround (std::abs (x) * numPhases);
+    return index < halfLength ? (double) halfCurve[index] : 0.0;
 }

@@ -3,18 +3,19 @@
 #include <cstddef>
 #include <vector>
 
-// Polyphase Kaiser-windowed sinc kernels for the resampling groups.
+// Polyphase kernels for the resampling groups.
 //
 // Pitching down (ratio r <= 1), a group interpolates straight to the rate it renders at through
 // one sharp kernel at the input's rate: flat to 0.4 of it and at least 70 dB down from 0.55, so
-// that no image of the input is heard. Groups an octave or more down render at half the output
+// that no image of the input is heard. It is an equiripple design of 24 taps; a Kaiser-windowed
+// sinc needed 32 for the same stop band, its pass band needlessly as flat as its stop band is deep. Groups an octave or more down render at half the output
 // rate (at twice the ratio) and are doubled together afterwards; see DRResamplerManager.
 //
 // Pitching up (r > 1), a group renders at twice the output rate, through a short kernel that
 // only keeps what would fold into the output band away (flat to 0.4 of the output rate, down
 // from 1.45 of it); the groups' sum then goes through one shared half-band decimator that does
-// the sharp part once for all of them. A sharp kernel at the input's rate would need 32 r taps
-// per output sample; the short one needs about 5 r per sample at twice the rate. Those kernels
+// the sharp part once for all of them. A sharp kernel at the input's rate would need 24 r taps
+// per output sample; the short one, a Kaiser-windowed sinc, needs about 5 r per sample at twice the rate. Those kernels
 // are stretched by the ratio, one per semitone up to two octaves, and a ratio in between takes
 // the next one up (a cut-off at most 6 % lower, still far from the band).
 // All kernels are built up front, so setting a group's ratio on the audio thread only picks one.
@@ -33,8 +34,9 @@ struct DRResamplerKernel
 class DRResamplerKernels
 {
 public:
-    // A kernel's shape: -6 dB point and half-length in units of the rate it is designed against
-    // (the input's for ratios up to 1, the output's above), and its Kaiser window.
+    // The shape of the kernels pitching up: -6 dB point and half-length in units of the output
+    // rate, and their Kaiser window. The kernel pitching down is a fixed equiripple design, see
+    // DRDownKernelPrototype.
     struct Shape
     {
         double cutoff;
@@ -44,9 +46,7 @@ public:
 
     struct Design
     {
-        Shape down { 0.467, 16.0, 8.1 };
         Shape up { 0.925, 2.6, 8.0 };
-        int numPhases = 64;
     };
 
     explicit DRResamplerKernels (Design design);
@@ -55,7 +55,7 @@ public:
     static const DRResamplerKernels& get();
 
     const DRResamplerKernel& forRatio (double ratio) const;
-    int getNumPhases() const { return design.numPhases; }
+    int getNumPhases() const { return numPhases; }
     int getMaxNumTaps() const;
     // The most output samples a group's history can still make after its source stops.
     int getMaxDrainLength (double lowestRatio) const;
@@ -63,6 +63,7 @@ public:
 
     static constexpr int stepsPerOctave = 12;
     static constexpr int octavesUp = 2;
+    static constexpr int numPhases = 64;
 
 private:
     Design design;
