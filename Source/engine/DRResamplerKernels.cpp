@@ -21,29 +21,47 @@ double stretchOfStep (int step)
     return std::pow (2.0, (double) step / DRResamplerKernels::stepsPerOctave);
 }
 
+// How a kernel's phases are brought to unity gain at DC.
+enum class DcGain
+{
+    // Each phase on its own, so a constant stays exactly constant: for kernels whose curve is
+    // (all but) zero at every whole multiple of the input's rate.
+    ofEachPhase,
+    // One factor for all: a kernel still passing part of the input's rate would otherwise have
+    // its output scaled by a different factor at every fraction, which modulates the sound.
+    onAverage
+};
+
 // Fills the rows of a kernel from its curve (a function of the distance in input samples from
 // its centre): for each phase its taps, then how far each tap moves to the next phase's.
 template <typename Curve>
-void fillPhases (float* rows, int numTaps, int numPhases, Curve&& curve)
+void fillPhases (float* rows, int numTaps, int numPhases, DcGain dcGain, Curve&& curve)
 {
     const int halfSpan = numTaps / 2;
     std::vector<double> taps ((size_t) (numPhases + 1) * (size_t) numTaps);
+    std::vector<double> sums ((size_t) (numPhases + 1));
 
     for (int p = 0; p <= numPhases; ++p)
     {
         double* row = taps.data() + (size_t) p * (size_t) numTaps;
         const double fraction = (double) p / (double) numPhases;
-        double sum = 0.0;
 
         for (int j = 0; j < numTaps; ++j)
         {
             row[j] = curve ((double) (j - (halfSpan - 1)) - fraction);
-            sum += row[j];
+            sums[(size_t) p] += row[j];
         }
+    }
 
-        // Every phase passes DC at exactly unity, so a constant stays constant.
+    double average = 0.0;
+    for (int p = 0; p < numPhases; ++p)
+        average += sums[(size_t) p] / numPhases;
+
+    for (int p = 0; p <= numPhases; ++p)
+    {
+        const double divisor = dcGain == DcGain::ofEachPhase ? sums[(size_t) p] : average;
         for (int j = 0; j < numTaps; ++j)
-            row[j] /= sum;
+            taps[(size_t) p * (size_t) numTaps + (size_t) j] /= divisor;
     }
 
     for (int p = 0; p < numPhases; ++p)
@@ -89,7 +107,7 @@ DRResamplerKernels::DRResamplerKernels (Design d) : design (d)
 
         if (step == 0)
         {
-            fillPhases (storage.data() + offsets[0], kernel.numTaps, numPhases, DRDownKernelPrototype::at);
+            fillPhases (storage.data() + offsets[0], kernel.numTaps, numPhases, DcGain::ofEachPhase, DRDownKernelPrototype::at);
             continue;
         }
 
@@ -97,7 +115,7 @@ DRResamplerKernels::DRResamplerKernels (Design d) : design (d)
         const double cutoff = design.up.cutoff / kernel.stretch;
         const double halfSpan = kernel.halfSpan;
         const double beta = design.up.kaiserBeta;
-        fillPhases (storage.data() + offsets[(size_t) step], kernel.numTaps, numPhases,
+        fillPhases (storage.data() + offsets[(size_t) step], kernel.numTaps, numPhases, DcGain::onAverage,
                     [=] (double x)
                     { return 2.0 * cutoff * DRKaiserSinc::sinc (2.0 * cutoff * x) * DRKaiserSinc::window (x / halfSpan, beta); });
     }

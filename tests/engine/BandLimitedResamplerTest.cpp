@@ -28,8 +28,16 @@ std::vector<float> resampleSine (double ratio, double inputFrequency, int channe
 }
 
 // Every ratio the groups must handle cleanly, with the two kinds of trouble they bring:
-// images when pitching down, aliases when pitching up.
-const double ratios[] = { 0.25, 0.5, 0.749, 1.0, 1.498, 2.0, 3.78, 4.0 };
+// images when pitching down, aliases when pitching up: each semitone over the four octaves
+// (each has a kernel of its own pitching up, and a semitone up is the hardest), and two
+// ratios between them.
+const std::vector<double> ratios = []
+{
+    std::vector<double> all { 0.749, 3.78 };
+    for (int semitones = -24; semitones <= 24; ++semitones)
+        all.push_back (std::pow (2.0, semitones / 12.0));
+    return all;
+}();
 } // namespace
 
 // A tone the transposition keeps below 0.45 of the rate it ends up at: whatever else comes out
