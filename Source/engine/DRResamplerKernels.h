@@ -15,9 +15,9 @@
 // only keeps what would fold into the output band away (flat to 0.4 of the output rate, down
 // from 1.45 of it); the groups' sum then goes through one shared half-band decimator that does
 // the sharp part once for all of them. A sharp kernel at the input's rate would need 24 r taps
-// per output sample; the short one, a Kaiser-windowed sinc, needs about 4 r per sample at twice the rate. Those kernels
-// are stretched by the ratio, one per semitone up to two octaves, and a ratio in between takes
-// the next one up (a cut-off at most 6 % lower, still far from the band).
+// per output sample; the short one, a Kaiser-windowed sinc, needs about 4 r per sample at twice
+// the rate. Those kernels are stretched by the ratio, one per semitone up to two octaves, and a
+// ratio in between takes the next one up (a cut-off at most 6 % lower, still far from the band).
 // All kernels are built up front, so setting a group's ratio on the audio thread only picks one.
 struct DRResamplerKernel
 {
