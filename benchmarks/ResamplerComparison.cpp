@@ -250,7 +250,7 @@ std::vector<CandidateKind> candidates()
 {
     return {
         { "framework ResamplingAudioSource", [] (double r) { return std::make_unique<FrameworkResampler> (r); } },
-        { "polyphase Kaiser sinc (Drissel)", [] (double r) { return std::make_unique<BandLimited> (r); },
+        { "polyphase kernels (Drissel)", [] (double r) { return std::make_unique<BandLimited> (r); },
           [] (const std::vector<double>& ratios) { return std::make_unique<BandLimitedGroups> (ratios); } },
         { "libsoxr quick", [] (double r) { return std::make_unique<Soxr> (r, SOXR_QQ); } },
         { "libsoxr low", [] (double r) { return std::make_unique<Soxr> (r, SOXR_LQ); } },
@@ -402,7 +402,7 @@ const toolargs::Program program {
     "groups at ratios over +-2 octaves, and how clean each transposes.\n"
     "  SECONDS    audio per candidate for the cost, above 0 up to 600 (default 4)\n"
     "  CANDIDATE  measure only the candidates whose name contains this text, in any letter case:\n"
-    "             framework, kaiser, soxr, libsoxr quick, libsoxr low, libsoxr medium, libsoxr high\n"
+    "             framework, drissel, soxr, libsoxr quick, libsoxr low, libsoxr medium, libsoxr high\n"
     "  cost       the cost alone, without the quality measurements (for profiling)\n"
 };
 
