@@ -8,6 +8,7 @@ flat to a tenth of a decibel, so 24 taps reach a stop band deeper than 32 Kaiser
 
 Needs numpy (Debian's python3-numpy). Takes a few minutes. Run from the project root:
     /usr/bin/python3 scripts/design-down-kernel.py > Source/engine/DRDownKernelPrototype.cpp
+    clang-format-14 -i Source/engine/DRDownKernelPrototype.cpp
 """
 
 import sys

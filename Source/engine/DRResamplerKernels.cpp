@@ -90,9 +90,9 @@ DRResamplerKernels::DRResamplerKernels (Design d) : design (d)
         auto& kernel = kernels[(size_t) step];
         kernel.stretch = stretchOfStep (step);
         kernel.oversampling = step == 0 ? 1 : 2;
-        kernel.halfSpan = step == 0 ? DRDownKernelPrototype::numTaps / 2
-                                    : roundUpToMultiple ((int) std::ceil (design.up.halfSpanPerUnit * kernel.stretch),
-                                                         tapMultiple / 2);
+        kernel.halfSpan = step == 0
+            ? DRDownKernelPrototype::numTaps / 2
+            : roundUpToMultiple ((int) std::ceil (design.up.halfSpanPerUnit * kernel.stretch), tapMultiple / 2);
         kernel.numTaps = 2 * kernel.halfSpan;
         offsets.push_back (total);
         total += (size_t) kernel.numTaps * (size_t) (2 * numPhases);
@@ -107,7 +107,8 @@ DRResamplerKernels::DRResamplerKernels (Design d) : design (d)
 
         if (step == 0)
         {
-            fillPhases (storage.data() + offsets[0], kernel.numTaps, numPhases, DcGain::ofEachPhase, DRDownKernelPrototype::at);
+            fillPhases (storage.data() + offsets[0], kernel.numTaps, numPhases, DcGain::ofEachPhase,
+                        DRDownKernelPrototype::at);
             continue;
         }
 
@@ -116,8 +117,10 @@ DRResamplerKernels::DRResamplerKernels (Design d) : design (d)
         const double halfSpan = kernel.halfSpan;
         const double beta = design.up.kaiserBeta;
         fillPhases (storage.data() + offsets[(size_t) step], kernel.numTaps, numPhases, DcGain::onAverage,
-                    [=] (double x)
-                    { return 2.0 * cutoff * DRKaiserSinc::sinc (2.0 * cutoff * x) * DRKaiserSinc::window (x / halfSpan, beta); });
+                    [=] (double x) {
+                        return 2.0 * cutoff * DRKaiserSinc::sinc (2.0 * cutoff * x) *
+                            DRKaiserSinc::window (x / halfSpan, beta);
+                    });
     }
 }
 
