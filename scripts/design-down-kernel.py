@@ -4,11 +4,10 @@
 An equiripple low-pass (Lawson's iteratively reweighted least squares) at numPhases times the
 input's rate: flat to 0.4 of the input's rate, and stopping from 0.55 of it. A windowed sinc
 spends its taps on a pass band as flat as its stop band is deep; we only need the pass band
-flat to a tenth of a decibel, so 24 taps reach a stop band deeper than 32 Kaiser taps did.
+flat within 0.15 dB, so 24 taps reach a stop band deeper than 32 Kaiser taps did.
 
-Needs numpy (Debian's python3-numpy). Takes a few minutes. Run from the project root:
-    /usr/bin/python3 scripts/design-down-kernel.py > Source/engine/DRDownKernelPrototype.cpp
-    clang-format-14 -i Source/engine/DRDownKernelPrototype.cpp
+Needs numpy. Takes a few minutes. scripts/design-down-kernel.sh installs what it needs, runs
+it and formats what it writes.
 """
 
 import sys
