@@ -157,9 +157,3 @@ int DRResamplerKernels::getMaxDrainLength (double lowestRatio) const
         most = std::max (most, (double) kernels[step].numTaps * kernels[step].oversampling / kernels[step].stretch);
     return (int) std::ceil (most) + 2;
 }
-
-double DRDownKernelPrototype::at (double x)
-{
-    const long index = std::lround (std::abs (x) * numPhases);
-    return index < halfLength ? (double) halfCurve[index] : 0.0;
-}

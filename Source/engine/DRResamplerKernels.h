@@ -8,8 +8,9 @@
 // Pitching down (ratio r <= 1), a group interpolates straight to the rate it renders at through
 // one sharp kernel at the input's rate: flat to 0.4 of it and at least 70 dB down from 0.55, so
 // that no image of the input is heard. It is an equiripple design of 24 taps; a Kaiser-windowed
-// sinc needed 32 for the same stop band, its pass band needlessly as flat as its stop band is deep. Groups an octave or more down render at half the output
-// rate (at twice the ratio) and are doubled together afterwards; see DRResamplerManager.
+// sinc needed 32 for the same stop band, its pass band needlessly as flat as its stop band is
+// deep. Groups an octave or more down render at half the output rate (at twice the ratio) and
+// are doubled together afterwards; see DRResamplerManager.
 //
 // Pitching up (r > 1), a group renders at twice the output rate, through a short kernel that
 // only keeps what would fold into the output band away (flat to 0.4 of the output rate, down

@@ -95,8 +95,8 @@ TEST (ProgramArguments, BadArgumentsSayWhatIsWrongWithOneHintAndExitStatus2)
         { "drissel-state-bench", { "extra" }, "unexpected argument \"extra\"" },
         { "drissel-resampler-bench", { "abc" }, "SECONDS takes a number" },
         { "drissel-resampler-bench", { "2", "nothing" }, "no candidate's name contains \"nothing\"" },
-        { "drissel-resampler-bench", { "2", "kaiser", "price" }, "the third argument can only be \"cost\"" },
-        { "drissel-resampler-bench", { "2", "kaiser", "cost", "more" }, "at most three arguments" },
+        { "drissel-resampler-bench", { "2", "drissel", "price" }, "the third argument can only be \"cost\"" },
+        { "drissel-resampler-bench", { "2", "drissel", "cost", "more" }, "at most three arguments" },
         { "drissel-module-memory", {}, "give one argument" },
         { "drissel-module-memory", { "--bundle" }, "unknown option \"--bundle\"" },
     };
@@ -121,9 +121,9 @@ TEST (ProgramArguments, TheResamplerBenchNamesItsCandidatesInAnyLetterCase)
     if (program == nullptr)
         GTEST_SKIP() << "drissel-resampler-bench is built only with libsoxr";
 
-    const auto run = runProgram (program->path, { "0.01", "KAISER", "Cost" });
+    const auto run = runProgram (program->path, { "0.01", "DRISSEL", "Cost" });
     ASSERT_EQ (run.exitCode, 0) << run.output;
-    EXPECT_TRUE (run.output.contains ("polyphase Kaiser sinc")) << run.output;
+    EXPECT_TRUE (run.output.contains ("polyphase kernels (Drissel)")) << run.output;
     EXPECT_FALSE (run.output.contains ("libsoxr")) << run.output;
 }
 
