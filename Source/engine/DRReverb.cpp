@@ -258,17 +258,6 @@ void DRReverb::runCombsOfBothSides (const float* input, const float* damp, const
         for (size_t j = 0; j < (size_t) numCombs; ++j)
             rows[side][j] = combs[side][j].samples + combs[side][j].index;
 
-    // What each side's combs put out: the delayed samples, added in the combs' order.
-    for (size_t side = 0; side < 2; ++side)
-    {
-        float* sum = side == 0 ? sumLeft : sumRight;
-        std::fill (sum, sum + count, 0.0f);
-
-        for (size_t j = 0; j < (size_t) numCombs; ++j)
-            for (int i = 0; i < count; ++i)
-                sum[i] += rows[side][j][i];
-    }
-
     // A side's two groups lie side by side for each sample, so that eight lanes can take them
     // at once: [side][sample][group of the side][comb of the group].
     const auto lane = [this] (int group, int i)
@@ -285,22 +274,53 @@ void DRReverb::runCombsOfBothSides (const float* input, const float* damp, const
         }
     };
 
-    forEachGroup ([&] (int group, float** four)
+    // Each side's eight rows are read once: what the combs put out (the delayed samples, added
+    // in the combs' order, from zero), and the same samples laid into the lanes.
+    static_assert (groupsPerSide == 2);
+    for (int side = 0; side < 2; ++side)
     {
+        float** eight = rows[side];
+        float* sum = side == 0 ? sumLeft : sumRight;
         int i = 0;
+
         for (; i + 4 <= count; i += 4)
         {
-            __m128 a = _mm_loadu_ps (four[0] + i), b = _mm_loadu_ps (four[1] + i);
-            __m128 c = _mm_loadu_ps (four[2] + i), d = _mm_loadu_ps (four[3] + i);
-            _MM_TRANSPOSE4_PS (a, b, c, d);
-            _mm_store_ps (lane (group, i), a);
-            _mm_store_ps (lane (group, i + 1), b);
-            _mm_store_ps (lane (group, i + 2), c);
-            _mm_store_ps (lane (group, i + 3), d);
+            __m128 in[numCombs];
+            __m128 total = _mm_setzero_ps();
+
+            for (int j = 0; j < numCombs; ++j)
+            {
+                in[j] = _mm_loadu_ps (eight[j] + i);
+                total = _mm_add_ps (total, in[j]);
+            }
+
+            _mm_storeu_ps (sum + i, total);
+
+            for (int half = 0; half < groupsPerSide; ++half)
+            {
+                __m128 a = in[4 * half], b = in[4 * half + 1], c = in[4 * half + 2], d = in[4 * half + 3];
+                _MM_TRANSPOSE4_PS (a, b, c, d);
+                const int group = side * groupsPerSide + half;
+                _mm_store_ps (lane (group, i), a);
+                _mm_store_ps (lane (group, i + 1), b);
+                _mm_store_ps (lane (group, i + 2), c);
+                _mm_store_ps (lane (group, i + 3), d);
+            }
         }
+
         for (; i < count; ++i)
-            _mm_store_ps (lane (group, i), _mm_setr_ps (four[0][i], four[1][i], four[2][i], four[3][i]));
-    });
+        {
+            float total = 0.0f;
+            for (int j = 0; j < numCombs; ++j)
+                total += eight[j][i];
+            sum[i] = total;
+
+            for (int half = 0; half < groupsPerSide; ++half)
+                _mm_store_ps (lane (side * groupsPerSide + half, i),
+                              _mm_setr_ps (eight[4 * half][i], eight[4 * half + 1][i], eight[4 * half + 2][i],
+                                           eight[4 * half + 3][i]));
+        }
+    }
 
     static_assert (maxPiece == maxPieceOfLanes && numCombs == 8);
     runCombLanes (combLanes.data(), combMemory, input, damp, feedbackLevel, count);
