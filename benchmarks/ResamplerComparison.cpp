@@ -457,10 +457,7 @@ int compare (const Choices& choices)
     const double seconds = choices.seconds;
     const std::string& only = choices.only;
     const bool costOnly = choices.costOnly;
-    // Every semitone over the four octaves, and two ratios between them.
-    std::vector<double> ratios { 0.749, 3.78 };
-    for (int semitones = -24; semitones <= 24; ++semitones)
-        ratios.push_back (std::pow (2.0, semitones / 12.0));
+    const auto ratios = toneAnalysis::groupRatios();
 
     std::printf ("Resampler comparison: %d stereo groups at ratios over +-2 octaves, %d-sample blocks at %.0f Hz\n",
                  numGroups, blockSize, sampleRate);

@@ -67,7 +67,7 @@ def worst_phase_error(half_curve):
         taps = taps / taps.sum()
         delay = offsets - phase / NUM_PHASES
         response = np.exp(-2j * np.pi * np.outer(frequencies, delay)) @ taps
-        worst = max(worst, np.max(np.abs(response - 1.0 * np.abs(response))))
+        worst = max(worst, np.max(np.abs(response - np.abs(response))))
     return worst
 
 

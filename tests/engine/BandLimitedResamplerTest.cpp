@@ -27,17 +27,8 @@ std::vector<float> resampleSine (double ratio, double inputFrequency, int channe
     return { data, data + fftSize };
 }
 
-// Every ratio the groups must handle cleanly, with the two kinds of trouble they bring:
-// images when pitching down, aliases when pitching up: each semitone over the four octaves
-// (each has a kernel of its own pitching up, and a semitone up is the hardest), and two
-// ratios between them.
-const std::vector<double> ratios = []
-{
-    std::vector<double> all { 0.749, 3.78 };
-    for (int semitones = -24; semitones <= 24; ++semitones)
-        all.push_back (std::pow (2.0, semitones / 12.0));
-    return all;
-}();
+// Images when pitching down, aliases when pitching up.
+const std::vector<double> ratios = groupRatios();
 } // namespace
 
 // A tone the transposition keeps below 0.45 of the rate it ends up at: whatever else comes out

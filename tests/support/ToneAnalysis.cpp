@@ -89,6 +89,14 @@ double decibels (double gain)
 }
 } // namespace toneAnalysis
 
+std::vector<double> toneAnalysis::groupRatios()
+{
+    std::vector<double> all { 0.749, 3.78 };
+    for (int semitones = -24; semitones <= 24; ++semitones)
+        all.push_back (std::pow (2.0, semitones / 12.0));
+    return all;
+}
+
 toneAnalysis::LoneGroupResampler::LoneGroupResampler (double ratio, int maxBlockToUse)
     : oversampled (2, 2 * maxBlockToUse),
       halfRate (2, maxBlockToUse / 2 + 1),

@@ -37,6 +37,10 @@ double strongestOtherAmplitude (const std::vector<float>& signal, double frequen
 
 double decibels (double gain);
 
+// Every ratio the groups must handle cleanly: each semitone over the four octaves (each has a
+// kernel of its own pitching up, and a semitone up is the hardest), and two ratios between them.
+std::vector<double> groupRatios();
+
 // One group's resampler with a decimator of its own, where the engine shares one between the
 // groups pitching up: what a lone group sounds like at the output rate.
 class LoneGroupResampler
