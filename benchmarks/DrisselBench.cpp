@@ -7,6 +7,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +33,7 @@ namespace
 const toolargs::Program program {
     "drissel-bench",
     "usage: drissel-bench [--scenario NAME] [--seconds N] [--block N] [--seed N] [--rounds N]\n"
-    "                     [--peer FILE.csd | --no-peer] [--no-memory] [--list]\n"
+    "                     [--peer FILE.csd | --no-peer] [--cpu N | --any-cpu] [--no-memory] [--list]\n"
     "Plays the processor through each scenario at 48 kHz in 512-sample blocks (or --block) and prints its share of\n"
     "one core and its block times, and each as a multiple of the peers' (Csound's grain3, and SuperCollider's server\n"
     "on two scores, where they are installed) timed in the same round. Prints figures, asserts nothing.\n"
@@ -43,6 +45,8 @@ const toolargs::Program program {
     "                   of each scenario's same-round ratios to each peer\n"
     "  --peer FILE.csd  the Csound peer to compare with (default: benchmarks/peer-grain3.csd)\n"
     "  --no-peer        run no peer\n"
+    "  --cpu N          run everything, the peers included, on this core (default: the core it starts on)\n"
+    "  --any-cpu        let the system move it and the peers between cores\n"
     "  --no-memory      do not measure the resident memory of one instance\n"
     "  --list           print the scenario names and exit\n"
 };
@@ -90,6 +94,23 @@ void printPeers (const BenchPeers& peers, const std::vector<std::optional<double
             std::printf ("peer: %s not run (%s missing, or its files)\n", peer.name.c_str(),
                          peer.command.front().c_str());
     }
+}
+
+// The cores of a shared machine can differ in speed by half (a neighbour on the other half of
+// a core, interrupts), so a ratio is only fair when both sides ran on the same one. The peers,
+// spawned from here, inherit the choice. Returns the core, or -1 when left free.
+int pinToCore (std::optional<int> cpu)
+{
+    if (! cpu)
+        return -1;
+
+    const int core = *cpu >= 0 ? *cpu : sched_getcpu();
+    cpu_set_t set;
+    CPU_ZERO (&set);
+    CPU_SET (core, &set);
+    if (core < 0 || sched_setaffinity (0, sizeof set, &set) != 0)
+        throw toolargs::BadArguments ("cannot run on core " + std::to_string (core));
+    return core;
 }
 
 void printMemory (const BenchSettings& settings)
@@ -149,6 +170,8 @@ struct Choices
     int rounds = 1;
     bool measureMemory = true;
     bool listOnly = false;
+    // The core everything runs on, or -1 for the one it starts on; nothing when free to move.
+    std::optional<int> cpu = -1;
 };
 
 Choices readArguments (toolargs::ArgumentList& arguments)
@@ -178,6 +201,10 @@ Choices readArguments (toolargs::ArgumentList& arguments)
             choices.peerCsd.clear();
             choices.peerScores.clear();
         }
+        else if (argument == "--cpu")
+            choices.cpu = arguments.wholeNumberOf (argument, 0, CPU_SETSIZE - 1);
+        else if (argument == "--any-cpu")
+            choices.cpu.reset();
         else if (argument == "--no-memory")
             choices.measureMemory = false;
         else if (argument == "--list")
@@ -211,7 +238,12 @@ int runBenchmarks (const Choices& choices)
         for (const auto& scenario : benchScenarios())
             scenarios.push_back (&scenario);
 
+    const int core = pinToCore (choices.cpu);
     printHeader (settings);
+    if (core >= 0)
+        std::printf ("everything, the peers included, runs on core %d\n\n", core);
+    else
+        std::printf ("the system may move the bench and the peers between cores\n\n");
 
     // First, while the heap holds nothing of an earlier processor.
     if (choices.measureMemory && choices.only.empty())

@@ -88,6 +88,7 @@ TEST (ProgramArguments, BadArgumentsSayWhatIsWrongWithOneHintAndExitStatus2)
         { "drissel-bench", { "--seconds", "0" }, "--seconds takes a number" },
         { "drissel-bench", { "--scenario", "no such thing" }, "no scenario named \"no such thing\"" },
         { "drissel-bench", { "--peer", "no-such-peer.csd" }, "--peer names no file" },
+        { "drissel-bench", { "--cpu", "1.5" }, "--cpu takes a whole number" },
         { "drissel-editor-bench", { "--width", "12" }, "--width takes a number from 275 to 1100" },
         { "drissel-editor-bench", { "--width", "300.5" }, "--width takes a whole number" },
         { "drissel-editor-bench", { "--seconds", "many" }, "--seconds takes a number" },
