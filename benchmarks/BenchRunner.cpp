@@ -5,9 +5,11 @@
 
 #include "shell/DRProcessor.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <vector>
 
 namespace
 {
@@ -59,6 +61,22 @@ double threadCpuMicros()
     return (double) now.tv_sec * 1.0e6 + (double) now.tv_nsec * 1.0e-3;
 }
 
+// What reading the thread's CPU time adds to the time between two reads: a system call, which
+// in a virtual machine can take more than a microsecond, several percent of a light block. The
+// peers are timed once for their whole run, so it is taken off every block: the median of many
+// brackets around nothing.
+double clockReadMicros()
+{
+    std::vector<double> brackets (2001);
+    for (auto& bracket : brackets)
+    {
+        const double start = threadCpuMicros();
+        bracket = threadCpuMicros() - start;
+    }
+    std::nth_element (brackets.begin(), brackets.begin() + (std::ptrdiff_t) (brackets.size() / 2), brackets.end());
+    return brackets[brackets.size() / 2];
+}
+
 int blocksFor (double seconds, const BenchSettings& settings)
 {
     return juce::jmax (1, (int) std::ceil (seconds * settings.sampleRate / settings.blockSize));
@@ -94,6 +112,7 @@ BenchResult runBenchScenario (const BenchScenario& scenario, const BenchSettings
 
     play (blocksFor (settings.warmUpSeconds, settings));
 
+    result.clockReadMicros = clockReadMicros();
     const int measuredBlocks = blocksFor (settings.measuredSeconds, settings);
     std::vector<double> blockMicros;
     blockMicros.reserve ((size_t) measuredBlocks);
@@ -109,7 +128,7 @@ BenchResult runBenchScenario (const BenchScenario& scenario, const BenchSettings
         const double cpuEnd = threadCpuMicros();
         const auto end = std::chrono::steady_clock::now();
 
-        blockMicros.push_back (cpuEnd - cpuStart);
+        blockMicros.push_back (juce::jmax (0.0, cpuEnd - cpuStart - result.clockReadMicros));
         result.maxWallMicros = juce::jmax (result.maxWallMicros, std::chrono::duration<double, std::micro> (end - start).count());
 
         for (int channel = 0; channel < block.getNumChannels(); ++channel)

@@ -21,7 +21,8 @@ struct BenchSettings
 
 struct BenchResult
 {
-    BlockStats stats {};        // from the CPU time of every block
+    BlockStats stats {};        // from the CPU time of every block, less clockReadMicros
+    double clockReadMicros = 0.0; // what reading the CPU time adds to a block's
     double maxWallMicros = 0.0; // the longest block by the clock on the wall
     double outputRmsDb = 0.0; // shows at a glance whether the engine produced anything
     std::string error;        // set when the scenario cannot be applied
