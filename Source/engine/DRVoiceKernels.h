@@ -24,8 +24,10 @@
 // vectorises, forwards and backwards.
 namespace DRVoiceKernels
 {
-// Stretches are worked through in pieces of this length, whose gains fit on the stack.
-constexpr int pieceLength = 256;
+// Stretches are worked through in pieces of this length, whose gains fit on the stack. A unison
+// voice renders at most a scheduling period (512 samples) at once, so its block is one piece:
+// in pieces of 256 the defaults cost 8 % more, each piece starting its loops afresh.
+constexpr int pieceLength = 512;
 // The longest segment of a window worked out by segments.
 constexpr int longestSegment = 128;
 static_assert (longestSegment <= pieceLength);
