@@ -23,8 +23,9 @@ struct WindowedGain
 };
 
 // The window's values times level over count samples of a pass's middle from fromStart on,
-// forwards or backwards, a segment's quadratic at a time. The values at the segments' ends and middles are
-// worked out for several segments at once, in a loop the compiler vectorises.
+// forwards or backwards, a segment's quadratic at a time. The values at the segments' ends and
+// middles, and the quadratics through them, are worked out for several segments at once, in
+// loops the compiler vectorises; a segment then costs little more than its own loop.
 template <bool fused>
 DRISSEL_ALWAYS_INLINE void segmentValues (const SmoothedTriangle& window, int fromStart, int direction, int count,
                                           float level, float* out)
@@ -34,6 +35,7 @@ DRISSEL_ALWAYS_INLINE void segmentValues (const SmoothedTriangle& window, int fr
     const int shift = window.segmentShift;
     const int half = segmentLength / 2;
     float values[2 * segmentsAtOnce + 1];
+    Quadratic quadratics[segmentsAtOnce];
 
     for (int done = 0; done < count;)
     {
@@ -46,14 +48,16 @@ DRISSEL_ALWAYS_INLINE void segmentValues (const SmoothedTriangle& window, int fr
         for (int v = 0; v <= 2 * segments; ++v)
             values[v] = window.template closedAt<fused> (lowest + v * half);
 
+        for (int q = 0; q < segments; ++q)
+            quadratics[q] = window.segmentThrough (values[2 * q], values[2 * q + 1], values[2 * q + 2]);
+
+        int index = (firstSegmentStart - lowest) >> shift;
+        int intoSegment = from - firstSegmentStart;
+
         for (int s = 0; s < segments && done < count; ++s)
         {
-            const int here = fromStart + direction * done;
-            const int segmentStart = window.segmentStartOf (here);
-            const int intoSegment = here - segmentStart;
             const int length = juce::jmin (count - done, direction > 0 ? segmentLength - intoSegment : intoSegment + 1);
-            const float* at = values + 2 * ((segmentStart - lowest) >> shift);
-            const auto quadratic = window.segmentThrough (at[0], at[1], at[2]);
+            const auto quadratic = quadratics[index];
             float* segmentOut = out + done;
 
             if (direction > 0)
@@ -62,7 +66,10 @@ DRISSEL_ALWAYS_INLINE void segmentValues (const SmoothedTriangle& window, int fr
             else
                 for (int j = 0; j < length; ++j)
                     segmentOut[j] = quadratic.template at<fused> ((float) (intoSegment - j)) * level;
+
             done += length;
+            index += direction;
+            intoSegment = direction > 0 ? 0 : segmentLength - 1;
         }
     }
 }
