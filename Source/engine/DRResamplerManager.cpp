@@ -236,9 +236,24 @@ void DRResamplerManager::releaseGroup (ResamplingMixer& group)
 
 void DRResamplerManager::renderPart (juce::AudioBuffer<float>& grainBuffer, int start, int numSamples)
 {
-    oversampledSum.setNotClear();
-    oversampledSum.clear (0, 2 * numSamples);
-    bool anyOversampled = releasedOversampledTails.playOnto (oversampledSum, 0, 2 * numSamples);
+    // The sum at twice the rate is cleared only when something goes into it or the decimator
+    // plays out on it: at unison nothing ever does.
+    bool oversampledSumCleared = false;
+    const auto clearOversampledSum = [&]
+    {
+        if (oversampledSumCleared)
+            return;
+        oversampledSum.setNotClear();
+        oversampledSum.clear (0, 2 * numSamples);
+        oversampledSumCleared = true;
+    };
+
+    bool anyOversampled = false;
+    if (releasedOversampledTails.length > 0)
+    {
+        clearOversampledSum();
+        anyOversampled = releasedOversampledTails.playOnto (oversampledSum, 0, 2 * numSamples);
+    }
     bool anyDirect = false;
 
     for (auto& group : activeMixers)
@@ -250,6 +265,7 @@ void DRResamplerManager::renderPart (juce::AudioBuffer<float>& grainBuffer, int 
 
         if (resampler.getOversampling() == 2)
         {
+            clearOversampledSum();
             resampler.process (*group, oversampledSum, 0, numSamples, true);
             anyOversampled = true;
         }
@@ -282,6 +298,7 @@ void DRResamplerManager::renderPart (juce::AudioBuffer<float>& grainBuffer, int 
     if (! decimatorPlayOut.runs (anyOversampled, DRHalfBandDecimator::getMemoryLength(), numSamples))
         return;
 
+    clearOversampledSum();
     decimator.process (oversampledSum.getArrayOfReadPointers(), mixBuffer.getArrayOfWritePointers(), numSamples);
 
     for (int channel = 0; channel < 2; ++channel)
