@@ -356,6 +356,50 @@ void DRReverb::runCombsOfBothSides (const float* input, const float* damp, const
 #endif
 }
 
+namespace
+{
+// One all-pass over a stretch that does not reach its delay's end, each sample read before it is
+// written over: a loop the compiler vectorises, at the widest registers the caller is compiled for.
+inline __attribute__ ((always_inline)) void allPassStretchOf (float* __restrict samples, float* __restrict part,
+                                                              int stretch)
+{
+    for (int i = 0; i < stretch; ++i)
+    {
+        const float delayed = samples[i];
+        float written = part[i] + (delayed * 0.5f);
+        JUCE_UNDENORMALISE (written);
+        samples[i] = written;
+        part[i] = delayed - part[i];
+    }
+}
+
+void allPassStretchBaseline (float* samples, float* part, int stretch)
+{
+    allPassStretchOf (samples, part, stretch);
+}
+
+#if DRISSEL_HAS_AVX2_PATH
+// Eight samples a step; no fused multiply-adds, so the samples stay the framework's.
+__attribute__ ((target ("avx2"))) void allPassStretchAvx2 (float* samples, float* part, int stretch)
+{
+    allPassStretchOf (samples, part, stretch);
+}
+#endif
+
+using AllPassStretchFunction = void (*) (float*, float*, int);
+
+AllPassStretchFunction chooseAllPassStretch()
+{
+#if DRISSEL_HAS_AVX2_PATH
+    if (processorHasAvx2AndFma())
+        return allPassStretchAvx2;
+#endif
+    return allPassStretchBaseline;
+}
+
+const AllPassStretchFunction allPassStretch = chooseAllPassStretch();
+} // namespace
+
 void DRReverb::runAllPasses (int channel, float* signal, int count)
 {
     for (auto& delay : allPasses[(size_t) channel])
@@ -364,17 +408,7 @@ void DRReverb::runAllPasses (int channel, float* signal, int count)
         for (int done = 0; done < count;)
         {
             const int stretch = juce::jmin (count - done, delay.length - delay.index);
-            float* samples = delay.samples + delay.index;
-            float* part = signal + done;
-
-            for (int i = 0; i < stretch; ++i)
-            {
-                const float delayed = samples[i];
-                float written = part[i] + (delayed * 0.5f);
-                JUCE_UNDENORMALISE (written);
-                samples[i] = written;
-                part[i] = delayed - part[i];
-            }
+            allPassStretch (delay.samples + delay.index, signal + done, stretch);
 
             delay.index += stretch;
             if (delay.index >= delay.length)
