@@ -77,6 +77,48 @@ double clockReadMicros()
     return brackets[brackets.size() / 2];
 }
 
+// A fixed chain of arithmetic, the same every time it runs.
+float constantWork (int steps, float from)
+{
+    float value = from;
+    for (int i = 0; i < steps; ++i)
+        value = value * 0.999f + 1.0f;
+    return value;
+}
+
+// The machine's own spread of block times: work that never changes, as long as a median block,
+// timed as often and in the same way as the blocks. On a shared virtual machine its p99 alone
+// can come near twice its median; what a scenario's p99 adds to this is the engine's.
+double constantWorkSpread (double medianMicros, int blocks, double clockMicros)
+{
+    volatile float sink = 0.0f;
+    const auto timed = [&] (int steps)
+    {
+        const double start = threadCpuMicros();
+        sink = constantWork (steps, sink);
+        return threadCpuMicros() - start - clockMicros;
+    };
+
+    // As many steps as take a median block, from the median of a few trials.
+    int steps = 1000;
+    for (int attempt = 0; attempt < 8; ++attempt)
+    {
+        std::vector<double> trials (9);
+        for (auto& trial : trials)
+            trial = timed (steps);
+        std::nth_element (trials.begin(), trials.begin() + 4, trials.end());
+        if (trials[4] <= 0.0)
+            break;
+        steps = juce::jlimit (1, 100000000, (int) std::lround (steps * medianMicros / trials[4]));
+    }
+
+    std::vector<double> times ((size_t) blocks);
+    for (auto& time : times)
+        time = juce::jmax (0.0, timed (steps));
+    const auto stats = summariseBlocks (std::move (times), 1.0);
+    return stats.medianMicros > 0.0 ? stats.p99Micros / stats.medianMicros : 0.0;
+}
+
 int blocksFor (double seconds, const BenchSettings& settings)
 {
     return juce::jmax (1, (int) std::ceil (seconds * settings.sampleRate / settings.blockSize));
@@ -141,6 +183,8 @@ BenchResult runBenchScenario (const BenchScenario& scenario, const BenchSettings
 
     const double audioSeconds = measuredBlocks * settings.blockSize / settings.sampleRate;
     result.stats = summariseBlocks (std::move (blockMicros), audioSeconds);
+    result.constantWorkSpread =
+        constantWorkSpread (result.stats.medianMicros, juce::jmin (measuredBlocks, 4000), result.clockReadMicros);
 
     const double meanSquare = sumOfSquares / (2.0 * measuredBlocks * settings.blockSize);
     result.outputRmsDb = juce::Decibels::gainToDecibels (std::sqrt (meanSquare), -200.0);

@@ -23,6 +23,9 @@ struct BenchResult
 {
     BlockStats stats {};        // from the CPU time of every block, less clockReadMicros
     double clockReadMicros = 0.0; // what reading the CPU time adds to a block's
+    // p99 / median of the block times of work that never changes, as long as the median block:
+    // how much of the scenario's own spread is the machine's
+    double constantWorkSpread = 0.0;
     double maxWallMicros = 0.0; // the longest block by the clock on the wall
     double outputRmsDb = 0.0; // shows at a glance whether the engine produced anything
     std::string error;        // set when the scenario cannot be applied

@@ -67,7 +67,7 @@ void printHeader (const BenchSettings& settings)
     std::printf ("drissel-bench  build type: %s  optimised: %s  assertions: %s\n",
                  *buildType != '\0' ? buildType : "(none)", optimised, assertions);
     std::printf ("%.0f Hz, %d-sample blocks, %.0f s warm-up, %.0f s measured per scenario; the thread's CPU time per block,\n"
-                 "less what reading it costs (clock us)\n\n",
+                 "less what reading it costs (clock us); \"machine\" is p99/med of unchanging work as long as the median block\n\n",
                  settings.sampleRate, settings.blockSize, settings.fillSeconds + settings.warmUpSeconds,
                  settings.measuredSeconds);
 }
@@ -77,8 +77,8 @@ void printTableHeader (const BenchPeers& peers)
     std::printf ("%-52s %7s", "scenario", "CPU %");
     for (const auto& peer : peers.engines())
         std::printf (" %9s", peer.column.c_str());
-    std::printf (" %9s %9s %9s %7s %11s %8s %8s\n", "RT factor", "median us", "p99 us", "p99/med", "max wall us",
-                 "out dBFS", "clock us");
+    std::printf (" %9s %9s %9s %7s %7s %11s %8s %8s\n", "RT factor", "median us", "p99 us", "p99/med", "machine",
+                 "max wall us", "out dBFS", "clock us");
 }
 
 void printPeers (const BenchPeers& peers, const std::vector<std::optional<double>>& shares)
@@ -143,9 +143,9 @@ std::optional<double> runAndPrint (const BenchScenario& scenario, const BenchSet
         else
             std::printf (" %9s", "-");
     }
-    std::printf (" %9.1f %9.1f %9.1f %7.2f %11.1f %8.1f %8.2f\n", s.realTimeFactor, s.medianMicros, s.p99Micros,
-                 s.medianMicros > 0.0 ? s.p99Micros / s.medianMicros : 0.0, result.maxWallMicros, result.outputRmsDb,
-                 result.clockReadMicros);
+    std::printf (" %9.1f %9.1f %9.1f %7.2f %7.2f %11.1f %8.1f %8.2f\n", s.realTimeFactor, s.medianMicros, s.p99Micros,
+                 s.medianMicros > 0.0 ? s.p99Micros / s.medianMicros : 0.0, result.constantWorkSpread,
+                 result.maxWallMicros, result.outputRmsDb, result.clockReadMicros);
     std::fflush (stdout);
     return s.cpuPercent;
 }
