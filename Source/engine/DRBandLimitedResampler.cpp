@@ -95,18 +95,23 @@ using RenderFunction = void (*) (const DRResamplerKernel&, PhasePick, const floa
 
 #if DRISSEL_HAS_AVX2_PATH
 
-// The same sums with AVX2 and fused multiply-adds, taken when the processor has them: eight taps
-// a step, the number of steps known at compile time so the loop unrolls, four outputs at a time
-// so their sums are folded together and stored as vectors.
+// Where one output's taps start in the input, where its phase's rows start, and its weight.
+struct OutputPlace
+{
+    int firstTap;
+    int row;
+    float weight;
+};
+
 template <int blocks>
-DRISSEL_AVX2_FMA inline void sumsForOneOutput (const float* phases, PhasePick pick, const float* inLeft,
-                                               const float* inRight, const Walk& walk, __m256& sumLeft, __m256& sumRight)
+DRISSEL_AVX2_FMA inline void sumsForOneOutput (const float* phases, OutputPlace place, const float* inLeft,
+                                               const float* inRight, __m256& sumLeft, __m256& sumRight)
 {
     constexpr int numTaps = 8 * blocks;
-    const float* phase0 = phases + (size_t) pick.phase (walk.fraction) * (size_t) (2 * numTaps);
-    const float* x0 = inLeft + walk.firstTap;
-    const float* x1 = inRight + walk.firstTap;
-    const __m256 weight = _mm256_set1_ps (pick.weight (walk.fraction));
+    const float* phase0 = phases + place.row;
+    const float* x0 = inLeft + place.firstTap;
+    const float* x1 = inRight + place.firstTap;
+    const __m256 weight = _mm256_set1_ps (place.weight);
     sumLeft = _mm256_setzero_ps();
     sumRight = _mm256_setzero_ps();
 
@@ -127,43 +132,120 @@ DRISSEL_AVX2_FMA inline __m128 foldPair (__m256 left0, __m256 right0, __m256 lef
     return _mm_add_ps (_mm256_castps256_ps128 (quads), _mm256_extractf128_ps (quads, 1));
 }
 
+// The places of eight outputs at once. The walk in one 64-bit number, whole samples above the
+// fraction, steps eight outputs with two vector adds; the phase picks and weights follow in
+// vectors, with the same roundings as one at a time.
+class EightPlaces
+{
+public:
+    DRISSEL_AVX2_FMA EightPlaces (const Walk& walk, PhasePick pick, int rowLength)
+        : shift (_mm_cvtsi32_si128 (pick.shift)),
+          fractionMask (_mm256_set1_epi32 ((int) ((1u << pick.shift) - 1u))),
+          weightScale (_mm256_set1_ps (pick.scale)),
+          rowLength (_mm256_set1_epi32 (rowLength))
+    {
+        const int64_t step = (int64_t) ((uint64_t) (uint32_t) walk.whole << 32 | walk.step);
+        const int64_t start = (int64_t) ((uint64_t) (uint32_t) walk.firstTap << 32 | walk.fraction);
+        firstFour = _mm256_add_epi64 (_mm256_set1_epi64x (start), _mm256_set_epi64x (3 * step, 2 * step, step, 0));
+        lastFour = _mm256_add_epi64 (firstFour, _mm256_set1_epi64x (4 * step));
+        eightSteps = _mm256_set1_epi64x (8 * step);
+    }
+
+    // Writes the next eight outputs' places and moves on past them.
+    DRISSEL_AVX2_FMA void next (OutputPlace* places)
+    {
+        // Each 64-bit position as [fraction, whole]: the fractions of all eight to one register,
+        // the whole samples to another.
+        const __m256i byHalves = _mm256_setr_epi32 (0, 2, 4, 6, 1, 3, 5, 7);
+        const __m256i first = _mm256_permutevar8x32_epi32 (firstFour, byHalves);
+        const __m256i last = _mm256_permutevar8x32_epi32 (lastFour, byHalves);
+        const __m256i fractions = _mm256_permute2x128_si256 (first, last, 0x20);
+        const __m256i firstTaps = _mm256_permute2x128_si256 (first, last, 0x31);
+        const __m256i rows = _mm256_mullo_epi32 (_mm256_srl_epi32 (fractions, shift), rowLength);
+        const __m256 weights = _mm256_mul_ps (_mm256_cvtepi32_ps (_mm256_and_si256 (fractions, fractionMask)), weightScale);
+
+        int taps[8], rowStarts[8];
+        float weightOf[8];
+        _mm256_storeu_si256 ((__m256i*) taps, firstTaps);
+        _mm256_storeu_si256 ((__m256i*) rowStarts, rows);
+        _mm256_storeu_ps (weightOf, weights);
+
+        for (int o = 0; o < 8; ++o)
+            places[o] = { taps[o], rowStarts[o], weightOf[o] };
+
+        firstFour = _mm256_add_epi64 (firstFour, eightSteps);
+        lastFour = _mm256_add_epi64 (lastFour, eightSteps);
+    }
+
+private:
+    __m128i shift;
+    __m256i fractionMask;
+    __m256 weightScale;
+    __m256i rowLength;
+    __m256i firstFour, lastFour, eightSteps;
+};
+
+DRISSEL_AVX2_FMA inline OutputPlace placeOf (const Walk& walk, PhasePick pick, int rowLength)
+{
+    return { walk.firstTap, pick.phase (walk.fraction) * rowLength, pick.weight (walk.fraction) };
+}
+
+// Four outputs' sums folded together and stored as vectors.
+template <int blocks>
+DRISSEL_AVX2_FMA inline void renderFour (const float* phases, const OutputPlace* places, const float* inLeft,
+                                         const float* inRight, float* left, float* right, bool adding)
+{
+    __m256 l[4], r[4];
+
+    for (int o = 0; o < 4; ++o)
+        sumsForOneOutput<blocks> (phases, places[o], inLeft, inRight, l[o], r[o]);
+
+    const __m128 first = foldPair (l[0], r[0], l[1], r[1]);
+    const __m128 second = foldPair (l[2], r[2], l[3], r[3]);
+    __m128 lefts = _mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0));
+    __m128 rights = _mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1));
+    if (adding)
+    {
+        lefts = _mm_add_ps (lefts, _mm_loadu_ps (left));
+        rights = _mm_add_ps (rights, _mm_loadu_ps (right));
+    }
+    _mm_storeu_ps (left, lefts);
+    _mm_storeu_ps (right, rights);
+}
+
+// The same sums with AVX2 and fused multiply-adds, taken when the processor has them: eight taps
+// a step, the number of steps known at compile time so the loop unrolls, four outputs at a time
+// so their sums are folded together and stored as vectors, the walk taken eight outputs at a time.
 template <int blocks>
 DRISSEL_AVX2_FMA void renderAvx2 (const DRResamplerKernel& kernel, PhasePick pick, const float* inLeft,
                                   const float* inRight, float* left, float* right, int numOutputs, Walk& walkToAdvance,
                                   bool adding)
 {
+    constexpr int rowLength = 2 * 8 * blocks;
     // Copies the compiler can keep in registers, where the stores to the output might alias them.
     const float* phases = kernel.phases;
     Walk walk = walkToAdvance;
     int k = 0;
 
-    for (; k + 4 <= numOutputs; k += 4)
+    if (numOutputs >= 8)
     {
-        __m256 l[4], r[4];
+        EightPlaces eight (walk, pick, rowLength);
+        OutputPlace places[8];
 
-        for (int o = 0; o < 4; ++o)
+        for (; k + 8 <= numOutputs; k += 8)
         {
-            sumsForOneOutput<blocks> (phases, pick, inLeft, inRight, walk, l[o], r[o]);
-            walk.advance();
+            eight.next (places);
+            renderFour<blocks> (phases, places, inLeft, inRight, left + k, right + k, adding);
+            renderFour<blocks> (phases, places + 4, inLeft, inRight, left + k + 4, right + k + 4, adding);
         }
 
-        const __m128 first = foldPair (l[0], r[0], l[1], r[1]);
-        const __m128 second = foldPair (l[2], r[2], l[3], r[3]);
-        __m128 lefts = _mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0));
-        __m128 rights = _mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1));
-        if (adding)
-        {
-            lefts = _mm_add_ps (lefts, _mm_loadu_ps (left + k));
-            rights = _mm_add_ps (rights, _mm_loadu_ps (right + k));
-        }
-        _mm_storeu_ps (left + k, lefts);
-        _mm_storeu_ps (right + k, rights);
+        walk = { walk.firstTapAfter (k), (uint32_t) (walk.fraction + (uint64_t) k * walk.step), walk.whole, walk.step };
     }
 
     for (; k < numOutputs; ++k)
     {
         __m256 l, r;
-        sumsForOneOutput<blocks> (phases, pick, inLeft, inRight, walk, l, r);
+        sumsForOneOutput<blocks> (phases, placeOf (walk, pick, rowLength), inLeft, inRight, l, r);
         const __m128 sums = foldPair (l, r, l, r);
         const float sumLeft = _mm_cvtss_f32 (sums), sumRight = _mm_cvtss_f32 (_mm_shuffle_ps (sums, sums, 1));
         left[k] = adding ? left[k] + sumLeft : sumLeft;
