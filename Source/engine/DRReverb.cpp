@@ -239,6 +239,89 @@ CombLanesFunction chooseCombLanes()
 }
 
 const CombLanesFunction runCombLanes = chooseCombLanes();
+
+// A side's eight comb rows and its lanes, [sample][comb], eight samples a step where the
+// processor has AVX2: each step transposes eight samples of eight rows in registers. Both return
+// how many samples they did; the four-at-a-time code below does the rest.
+using LaneLayingFunction = int (*) (float* const* rows, float* sum, float* lanes, int count);
+using LaneTakingFunction = int (*) (const float* lanes, float* const* rows, int count);
+
+int layNone (float* const*, float*, float*, int) { return 0; }
+int takeNone (const float*, float* const*, int) { return 0; }
+
+ #if DRISSEL_HAS_AVX2_PATH
+__attribute__ ((target ("avx2"))) inline void transposeEight (__m256 (&v)[8])
+{
+    __m256 t[8];
+    for (int k = 0; k < 4; ++k)
+    {
+        t[2 * k] = _mm256_unpacklo_ps (v[2 * k], v[2 * k + 1]);
+        t[2 * k + 1] = _mm256_unpackhi_ps (v[2 * k], v[2 * k + 1]);
+    }
+    __m256 u[8];
+    for (int k = 0; k < 2; ++k)
+    {
+        u[4 * k] = _mm256_shuffle_ps (t[4 * k], t[4 * k + 2], _MM_SHUFFLE (1, 0, 1, 0));
+        u[4 * k + 1] = _mm256_shuffle_ps (t[4 * k], t[4 * k + 2], _MM_SHUFFLE (3, 2, 3, 2));
+        u[4 * k + 2] = _mm256_shuffle_ps (t[4 * k + 1], t[4 * k + 3], _MM_SHUFFLE (1, 0, 1, 0));
+        u[4 * k + 3] = _mm256_shuffle_ps (t[4 * k + 1], t[4 * k + 3], _MM_SHUFFLE (3, 2, 3, 2));
+    }
+    for (int k = 0; k < 4; ++k)
+    {
+        v[k] = _mm256_permute2f128_ps (u[k], u[k + 4], 0x20);
+        v[k + 4] = _mm256_permute2f128_ps (u[k], u[k + 4], 0x31);
+    }
+}
+
+__attribute__ ((target ("avx2"))) int layIntoLanesAvx2 (float* const* rows, float* sum, float* lanes, int count)
+{
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        __m256 v[8];
+        __m256 total = _mm256_setzero_ps();
+        for (int j = 0; j < 8; ++j)
+        {
+            v[j] = _mm256_loadu_ps (rows[j] + i);
+            total = _mm256_add_ps (total, v[j]);
+        }
+        _mm256_storeu_ps (sum + i, total);
+
+        transposeEight (v);
+        for (int k = 0; k < 8; ++k)
+            _mm256_store_ps (lanes + 8 * (i + k), v[k]);
+    }
+    return i;
+}
+
+__attribute__ ((target ("avx2"))) int takeFromLanesAvx2 (const float* lanes, float* const* rows, int count)
+{
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        __m256 v[8];
+        for (int k = 0; k < 8; ++k)
+            v[k] = _mm256_load_ps (lanes + 8 * (i + k));
+
+        transposeEight (v);
+        for (int j = 0; j < 8; ++j)
+            _mm256_storeu_ps (rows[j] + i, v[j]);
+    }
+    return i;
+}
+ #endif
+
+const LaneLayingFunction layIntoLanes =
+ #if DRISSEL_HAS_AVX2_PATH
+    processorHasAvx2AndFma() ? layIntoLanesAvx2 :
+ #endif
+                             layNone;
+
+const LaneTakingFunction takeFromLanes =
+ #if DRISSEL_HAS_AVX2_PATH
+    processorHasAvx2AndFma() ? takeFromLanesAvx2 :
+ #endif
+                             takeNone;
 } // namespace
 #endif
 
@@ -281,7 +364,7 @@ void DRReverb::runCombsOfBothSides (const float* input, const float* damp, const
     {
         float** eight = rows[side];
         float* sum = side == 0 ? sumLeft : sumRight;
-        int i = 0;
+        int i = layIntoLanes (eight, sum, lane (side * groupsPerSide, 0), count);
 
         for (; i + 4 <= count; i += 4)
         {
@@ -325,9 +408,14 @@ void DRReverb::runCombsOfBothSides (const float* input, const float* damp, const
     static_assert (maxPiece == maxPieceOfLanes && numCombs == 8);
     runCombLanes (combLanes.data(), combMemory, input, damp, feedbackLevel, count);
 
+    // Back from the lanes, a side's eight rows at once where that is quicker.
+    int takenWide[2] = { 0, 0 };
+    for (int side = 0; side < 2; ++side)
+        takenWide[side] = takeFromLanes (lane (side * groupsPerSide, 0), rows[side], count);
+
     forEachGroup ([&] (int group, float** four)
     {
-        int i = 0;
+        int i = takenWide[group / groupsPerSide];
         for (; i + 4 <= count; i += 4)
         {
             __m128 a = _mm_load_ps (lane (group, i)), b = _mm_load_ps (lane (group, i + 1));
