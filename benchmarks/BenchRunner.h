@@ -21,7 +21,7 @@ struct BenchSettings
 
 struct BenchResult
 {
-    BlockStats stats {};        // from the CPU time of every block, less clockReadMicros
+    BlockStats stats {}; // from the CPU time of every block, less clockReadMicros
     double clockReadMicros = 0.0; // what reading the CPU time adds to a block's
     // p99 / median of the block times of work that never changes, as long as the median block:
     // how much of the scenario's own spread is the machine's

@@ -66,10 +66,11 @@ void printHeader (const BenchSettings& settings)
 #endif
     std::printf ("drissel-bench  build type: %s  optimised: %s  assertions: %s\n",
                  *buildType != '\0' ? buildType : "(none)", optimised, assertions);
-    std::printf ("%.0f Hz, %d-sample blocks, %.0f s warm-up, %.0f s measured per scenario; the thread's CPU time per block,\n"
-                 "less what reading it costs (clock us); \"machine\" is p99/med of unchanging work as long as the median block\n\n",
-                 settings.sampleRate, settings.blockSize, settings.fillSeconds + settings.warmUpSeconds,
-                 settings.measuredSeconds);
+    std::printf (
+        "%.0f Hz, %d-sample blocks, %.0f s warm-up, %.0f s measured per scenario; the thread's CPU time per block,\n"
+        "less what reading it costs (clock us); \"machine\" is p99/med of unchanging work as long as the median block\n\n",
+        settings.sampleRate, settings.blockSize, settings.fillSeconds + settings.warmUpSeconds,
+        settings.measuredSeconds);
 }
 
 void printTableHeader (const BenchPeers& peers)

@@ -162,7 +162,8 @@ public:
         const __m256i fractions = _mm256_permute2x128_si256 (first, last, 0x20);
         const __m256i firstTaps = _mm256_permute2x128_si256 (first, last, 0x31);
         const __m256i rows = _mm256_mullo_epi32 (_mm256_srl_epi32 (fractions, shift), rowLength);
-        const __m256 weights = _mm256_mul_ps (_mm256_cvtepi32_ps (_mm256_and_si256 (fractions, fractionMask)), weightScale);
+        const __m256 weights =
+            _mm256_mul_ps (_mm256_cvtepi32_ps (_mm256_and_si256 (fractions, fractionMask)), weightScale);
 
         int taps[8], rowStarts[8];
         float weightOf[8];

@@ -246,10 +246,16 @@ const CombLanesFunction runCombLanes = chooseCombLanes();
 using LaneLayingFunction = int (*) (float* const* rows, float* sum, float* lanes, int count);
 using LaneTakingFunction = int (*) (const float* lanes, float* const* rows, int count);
 
-int layNone (float* const*, float*, float*, int) { return 0; }
-int takeNone (const float*, float* const*, int) { return 0; }
+int layNone (float* const*, float*, float*, int)
+{
+    return 0;
+}
+int takeNone (const float*, float* const*, int)
+{
+    return 0;
+}
 
- #if DRISSEL_HAS_AVX2_PATH
+# if DRISSEL_HAS_AVX2_PATH
 __attribute__ ((target ("avx2"))) inline void transposeEight (__m256 (&v)[8])
 {
     __m256 t[8];
@@ -309,19 +315,15 @@ __attribute__ ((target ("avx2"))) int takeFromLanesAvx2 (const float* lanes, flo
     }
     return i;
 }
- #endif
+# endif
 
-const LaneLayingFunction layIntoLanes =
- #if DRISSEL_HAS_AVX2_PATH
-    processorHasAvx2AndFma() ? layIntoLanesAvx2 :
- #endif
-                             layNone;
-
-const LaneTakingFunction takeFromLanes =
- #if DRISSEL_HAS_AVX2_PATH
-    processorHasAvx2AndFma() ? takeFromLanesAvx2 :
- #endif
-                             takeNone;
+# if DRISSEL_HAS_AVX2_PATH
+const LaneLayingFunction layIntoLanes = processorHasAvx2AndFma() ? layIntoLanesAvx2 : layNone;
+const LaneTakingFunction takeFromLanes = processorHasAvx2AndFma() ? takeFromLanesAvx2 : takeNone;
+# else
+const LaneLayingFunction layIntoLanes = layNone;
+const LaneTakingFunction takeFromLanes = takeNone;
+# endif
 } // namespace
 #endif
 
@@ -413,23 +415,24 @@ void DRReverb::runCombsOfBothSides (const float* input, const float* damp, const
     for (int side = 0; side < 2; ++side)
         takenWide[side] = takeFromLanes (lane (side * groupsPerSide, 0), rows[side], count);
 
-    forEachGroup ([&] (int group, float** four)
-    {
-        int i = takenWide[group / groupsPerSide];
-        for (; i + 4 <= count; i += 4)
+    forEachGroup (
+        [&] (int group, float** four)
         {
-            __m128 a = _mm_load_ps (lane (group, i)), b = _mm_load_ps (lane (group, i + 1));
-            __m128 c = _mm_load_ps (lane (group, i + 2)), d = _mm_load_ps (lane (group, i + 3));
-            _MM_TRANSPOSE4_PS (a, b, c, d);
-            _mm_storeu_ps (four[0] + i, a);
-            _mm_storeu_ps (four[1] + i, b);
-            _mm_storeu_ps (four[2] + i, c);
-            _mm_storeu_ps (four[3] + i, d);
-        }
-        for (; i < count; ++i)
-            for (int k = 0; k < 4; ++k)
-                four[k][i] = lane (group, i)[k];
-    });
+            int i = takenWide[group / groupsPerSide];
+            for (; i + 4 <= count; i += 4)
+            {
+                __m128 a = _mm_load_ps (lane (group, i)), b = _mm_load_ps (lane (group, i + 1));
+                __m128 c = _mm_load_ps (lane (group, i + 2)), d = _mm_load_ps (lane (group, i + 3));
+                _MM_TRANSPOSE4_PS (a, b, c, d);
+                _mm_storeu_ps (four[0] + i, a);
+                _mm_storeu_ps (four[1] + i, b);
+                _mm_storeu_ps (four[2] + i, c);
+                _mm_storeu_ps (four[3] + i, d);
+            }
+            for (; i < count; ++i)
+                for (int k = 0; k < 4; ++k)
+                    four[k][i] = lane (group, i)[k];
+        });
 
     for (auto& side : combs)
         for (auto& delay : side)
