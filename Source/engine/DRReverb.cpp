@@ -228,17 +228,7 @@ __attribute__ ((target ("avx2"))) void runCombLanesAvx2 (float* lanes, CombMemor
  #endif
 
 using CombLanesFunction = void (*) (float*, CombMemory&, const float*, const float*, const float*, int);
-
-CombLanesFunction chooseCombLanes()
-{
- #if DRISSEL_HAS_AVX2_PATH
-    if (processorHasAvx2AndFma())
-        return runCombLanesAvx2;
- #endif
-    return runCombLanesSse;
-}
-
-const CombLanesFunction runCombLanes = chooseCombLanes();
+const CombLanesFunction runCombLanes = DRISSEL_AVX2_OR_BASELINE (runCombLanesAvx2, runCombLanesSse);
 
 // A side's eight comb rows and its lanes, [sample][comb], eight samples a step where the
 // processor has AVX2: each step transposes eight samples of eight rows in registers. Both return
@@ -317,13 +307,8 @@ __attribute__ ((target ("avx2"))) int takeFromLanesAvx2 (const float* lanes, flo
 }
 # endif
 
-# if DRISSEL_HAS_AVX2_PATH
-const LaneLayingFunction layIntoLanes = processorHasAvx2AndFma() ? layIntoLanesAvx2 : layNone;
-const LaneTakingFunction takeFromLanes = processorHasAvx2AndFma() ? takeFromLanesAvx2 : takeNone;
-# else
-const LaneLayingFunction layIntoLanes = layNone;
-const LaneTakingFunction takeFromLanes = takeNone;
-# endif
+const LaneLayingFunction layIntoLanes = DRISSEL_AVX2_OR_BASELINE (layIntoLanesAvx2, layNone);
+const LaneTakingFunction takeFromLanes = DRISSEL_AVX2_OR_BASELINE (takeFromLanesAvx2, takeNone);
 } // namespace
 #endif
 
@@ -478,17 +463,7 @@ __attribute__ ((target ("avx2"))) void allPassStretchAvx2 (float* samples, float
 #endif
 
 using AllPassStretchFunction = void (*) (float*, float*, int);
-
-AllPassStretchFunction chooseAllPassStretch()
-{
-#if DRISSEL_HAS_AVX2_PATH
-    if (processorHasAvx2AndFma())
-        return allPassStretchAvx2;
-#endif
-    return allPassStretchBaseline;
-}
-
-const AllPassStretchFunction allPassStretch = chooseAllPassStretch();
+const AllPassStretchFunction allPassStretch = DRISSEL_AVX2_OR_BASELINE (allPassStretchAvx2, allPassStretchBaseline);
 } // namespace
 
 void DRReverb::runAllPasses (int channel, float* signal, int count)
