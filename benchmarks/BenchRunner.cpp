@@ -5,7 +5,6 @@
 
 #include "shell/DRProcessor.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -73,8 +72,7 @@ double clockReadMicros()
         const double start = threadCpuMicros();
         bracket = threadCpuMicros() - start;
     }
-    std::nth_element (brackets.begin(), brackets.begin() + (std::ptrdiff_t) (brackets.size() / 2), brackets.end());
-    return brackets[brackets.size() / 2];
+    return summariseBlocks (std::move (brackets), 1.0).medianMicros;
 }
 
 // A fixed chain of arithmetic, the same every time it runs.
@@ -106,17 +104,16 @@ double constantWorkSpread (double medianMicros, int blocks, double clockMicros)
         std::vector<double> trials (9);
         for (auto& trial : trials)
             trial = timed (steps);
-        std::nth_element (trials.begin(), trials.begin() + 4, trials.end());
-        if (trials[4] <= 0.0)
+        const double typical = summariseBlocks (std::move (trials), 1.0).medianMicros;
+        if (typical <= 0.0)
             break;
-        steps = juce::jlimit (1, 100000000, (int) std::lround (steps * medianMicros / trials[4]));
+        steps = juce::jlimit (1, 100000000, (int) std::lround (steps * medianMicros / typical));
     }
 
     std::vector<double> times ((size_t) blocks);
     for (auto& time : times)
         time = juce::jmax (0.0, timed (steps));
-    const auto stats = summariseBlocks (std::move (times), 1.0);
-    return stats.medianMicros > 0.0 ? stats.p99Micros / stats.medianMicros : 0.0;
+    return summariseBlocks (std::move (times), 1.0).p99OverMedian();
 }
 
 int blocksFor (double seconds, const BenchSettings& settings)

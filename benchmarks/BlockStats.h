@@ -10,6 +10,9 @@ struct BlockStats
     double medianMicros;
     double p99Micros;
     double maxMicros;
+
+    // How far the slow blocks lie from the typical one: p99 / median, or 0 with no blocks.
+    double p99OverMedian() const { return medianMicros > 0.0 ? p99Micros / medianMicros : 0.0; }
 };
 
 BlockStats summariseBlocks (std::vector<double> blockMicros, double audioSeconds);

@@ -145,8 +145,8 @@ std::optional<double> runAndPrint (const BenchScenario& scenario, const BenchSet
             std::printf (" %9s", "-");
     }
     std::printf (" %9.1f %9.1f %9.1f %7.2f %7.2f %11.1f %8.1f %8.2f\n", s.realTimeFactor, s.medianMicros, s.p99Micros,
-                 s.medianMicros > 0.0 ? s.p99Micros / s.medianMicros : 0.0, result.constantWorkSpread,
-                 result.maxWallMicros, result.outputRmsDb, result.clockReadMicros);
+                 s.p99OverMedian(), result.constantWorkSpread, result.maxWallMicros, result.outputRmsDb,
+                 result.clockReadMicros);
     std::fflush (stdout);
     return s.cpuPercent;
 }

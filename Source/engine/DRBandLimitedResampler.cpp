@@ -32,11 +32,11 @@ struct Walk
         fraction = (uint32_t) sum;
     }
 
-    // Where the output n steps further on falls.
-    int firstTapAfter (int n) const
+    // The walk n steps further on.
+    Walk after (int n) const
     {
         const uint64_t travelled = (uint64_t) fraction + (uint64_t) n * step;
-        return firstTap + n * whole + (int) (travelled >> 32);
+        return { firstTap + n * whole + (int) (travelled >> 32), (uint32_t) travelled, whole, step };
     }
 };
 
@@ -240,7 +240,7 @@ DRISSEL_AVX2_FMA void renderAvx2 (const DRResamplerKernel& kernel, PhasePick pic
             renderFour<blocks> (phases, places + 4, inLeft, inRight, left + k + 4, right + k + 4, adding);
         }
 
-        walk = { walk.firstTapAfter (k), (uint32_t) (walk.fraction + (uint64_t) k * walk.step), walk.whole, walk.step };
+        walk = walk.after (k);
     }
 
     for (; k < numOutputs; ++k)
@@ -362,7 +362,7 @@ void DRBandLimitedResampler::flush()
 int DRBandLimitedResampler::inputNeededFor (int numOutputs) const
 {
     const Walk walk { firstTap, fraction, ratioWhole, stepFraction };
-    return std::max (0, walk.firstTapAfter (numOutputs - 1) + kernel->numTaps - historyLength);
+    return std::max (0, walk.after (numOutputs - 1).firstTap + kernel->numTaps - historyLength);
 }
 
 void DRBandLimitedResampler::pull (juce::AudioSource* source, int count)
