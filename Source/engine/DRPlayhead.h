@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DRCaptureBuffer.h"
+#include "engine/DRLinearGlide.h"
 #include "engine/DRVoiceMixer.h"
 #include "engine/DRVoicePanner.h"
 #include "engine/DRWindow.h"
@@ -138,7 +139,7 @@ private:
     DRVoicePanner panner;
     juce::SmoothedValue<float> pan;
     juce::Random random;
-    juce::SmoothedValue<float> gate;
+    DRLinearGlide gate;
     bool releasing = false;
     juce::AudioBuffer<float> tailBuffer;
 };

@@ -254,8 +254,7 @@ DRISSEL_ALWAYS_INLINE void renderRunOf (Run& voice, Sink& sink, int base, const 
                 const int fadeInAtPiece = fadeIn - done;
 
                 if (gliding)
-                    for (int j = 0; j < piece; ++j)
-                        levels[j] = gate.getNextValue();
+                    gate.next (levels, piece);
                 else
                     std::fill (levels, levels + piece, level);
 

@@ -6,6 +6,7 @@
 // without the compiler's own fusing of multiplies and adds (see the build files): the kernels
 // fuse where they mean to, so a result depends only on which copy runs.
 
+#include "engine/DRLinearGlide.h"
 #include "engine/DRMulAdd.h"
 #include "engine/DRSimdDispatch.h"
 #include "engine/DRWindow.h"
@@ -365,7 +366,7 @@ struct Run
     int fadeInLength;
     int& position;
     int& fadeIn;
-    juce::SmoothedValue<float>& gate;
+    DRLinearGlide& gate;
 };
 
 // One stretch of a pass in which nothing changes but the position: no loop boundary, no wrap

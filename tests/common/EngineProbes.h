@@ -67,7 +67,7 @@ public:
     bool& regroupPending;
     bool& releasing;
     float& peakLevel;
-    juce::SmoothedValue<float>& gate;
+    DRLinearGlide& gate;
     juce::SmoothedValue<float>& pan;
     DRVoicePanner& panner;
     juce::AudioBuffer<float>& tailBuffer;

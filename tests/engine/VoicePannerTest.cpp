@@ -1,5 +1,7 @@
 #include "engine/DRVoicePanner.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <gtest/gtest.h>
 
 // The panner's glide hands out blocks of gains in a plain loop; they must be, to the bit, what
