@@ -54,43 +54,84 @@ void filterPortable (const float* taps, const float* in, const float* halfOf, fl
     int i = 0;
     for (; i + width <= numOutputs; i += width)
     {
-        auto sum = halfOf != nullptr ? load (halfOf + i) * 0.5f : Vector::expand (0.0f);
-        for (int j = 0; j < numEvenTaps; ++j)
-            sum += load (in + i + j) * taps[j];
+        auto even = halfOf != nullptr ? load (halfOf + i) * 0.5f : Vector::expand (0.0f);
+        auto odd = Vector::expand (0.0f);
+        for (int j = 0; j < numEvenTaps; j += 2)
+        {
+            even += load (in + i + j) * taps[j];
+            odd += load (in + i + j + 1) * taps[j + 1];
+        }
+        const auto sum = even + odd;
         std::memcpy (out + i, &sum.value, sizeof (sum.value));
     }
 
     // The same multiplies and adds in the same order as a lane of the vectors above.
     for (; i < numOutputs; ++i)
     {
-        float sum = halfOf != nullptr ? 0.5f * halfOf[i] : 0.0f;
-        for (int j = 0; j < numEvenTaps; ++j)
-            sum += taps[j] * in[i + j];
-        out[i] = sum;
+        float even = halfOf != nullptr ? 0.5f * halfOf[i] : 0.0f, odd = 0.0f;
+        for (int j = 0; j < numEvenTaps; j += 2)
+        {
+            even += taps[j] * in[i + j];
+            odd += taps[j + 1] * in[i + j + 1];
+        }
+        out[i] = even + odd;
     }
 }
 
 #if DRISSEL_HAS_AVX2_PATH
+// Each output sums its taps in two chains, the even ones and the odd ones, added at the end:
+// one chain of 48 multiply-adds would leave the processor waiting on each addition's result.
+// Several vectors of outputs a step share each tap's broadcast.
+template <int vectors>
+DRISSEL_AVX2_FMA inline void filterVectors (const float* taps, const float* in, const float* halfOf, float* out)
+{
+    __m256 even[vectors], odd[vectors];
+
+    for (int v = 0; v < vectors; ++v)
+    {
+        even[v] = halfOf != nullptr ? _mm256_mul_ps (_mm256_set1_ps (0.5f), _mm256_loadu_ps (halfOf + 8 * v))
+                                    : _mm256_setzero_ps();
+        odd[v] = _mm256_setzero_ps();
+    }
+
+    for (int j = 0; j < numEvenTaps; j += 2)
+    {
+        const __m256 evenTap = _mm256_set1_ps (taps[j]), oddTap = _mm256_set1_ps (taps[j + 1]);
+
+        for (int v = 0; v < vectors; ++v)
+        {
+            even[v] = _mm256_fmadd_ps (evenTap, _mm256_loadu_ps (in + 8 * v + j), even[v]);
+            odd[v] = _mm256_fmadd_ps (oddTap, _mm256_loadu_ps (in + 8 * v + j + 1), odd[v]);
+        }
+    }
+
+    for (int v = 0; v < vectors; ++v)
+        _mm256_storeu_ps (out + 8 * v, _mm256_add_ps (even[v], odd[v]));
+}
+
 DRISSEL_AVX2_FMA void filterAvx2 (const float* taps, const float* in, const float* halfOf, float* out, int numOutputs)
 {
+    const auto halfAt = [halfOf] (int i) { return halfOf != nullptr ? halfOf + i : nullptr; };
     int i = 0;
+
+    for (; i + 16 <= numOutputs; i += 16)
+        filterVectors<2> (taps, in + i, halfAt (i), out + i);
+
     for (; i + 8 <= numOutputs; i += 8)
-    {
-        __m256 sum = halfOf != nullptr ? _mm256_mul_ps (_mm256_set1_ps (0.5f), _mm256_loadu_ps (halfOf + i))
-                                       : _mm256_setzero_ps();
-        for (int j = 0; j < numEvenTaps; ++j)
-            sum = _mm256_fmadd_ps (_mm256_set1_ps (taps[j]), _mm256_loadu_ps (in + i + j), sum);
-        _mm256_storeu_ps (out + i, sum);
-    }
+        filterVectors<1> (taps, in + i, halfAt (i), out + i);
 
     // The last outputs one at a time, with the same fused multiply-adds in the same order as
     // a lane of the vectors above.
     for (; i < numOutputs; ++i)
     {
-        __m128 sum = halfOf != nullptr ? _mm_mul_ss (_mm_set_ss (0.5f), _mm_set_ss (halfOf[i])) : _mm_setzero_ps();
-        for (int j = 0; j < numEvenTaps; ++j)
-            sum = _mm_fmadd_ss (_mm_set_ss (taps[j]), _mm_set_ss (in[i + j]), sum);
-        out[i] = _mm_cvtss_f32 (sum);
+        __m128 even = halfOf != nullptr ? _mm_mul_ss (_mm_set_ss (0.5f), _mm_set_ss (halfOf[i])) : _mm_setzero_ps();
+        __m128 odd = _mm_setzero_ps();
+        for (int j = 0; j < numEvenTaps; j += 2)
+        {
+            even = _mm_fmadd_ss (_mm_set_ss (taps[j]), _mm_set_ss (in[i + j]), even);
+            odd = _mm_fmadd_ss (_mm_set_ss (taps[j + 1]), _mm_set_ss (in[i + j + 1]), odd);
+        }
+        out[i] = _mm_cvtss_f32 (_mm_add_ss (even, odd));
     }
 }
 

@@ -14,7 +14,7 @@ constexpr int middleDelay = numEvenTaps / 2;
 const float* evenTaps();
 
 // out[i] = sum over j of taps[j] * in[i + j], plus half of halfOf[i] where halfOf is given:
-// a vector of outputs at a time, each summing all its taps in a register before it is stored,
+// vectors of outputs at a time, each summing its taps in two registers before it is stored,
 // and the last outputs one at a time in the same order, so that an output does not depend on
 // where a block ends. in holds numEvenTaps - 1 + numOutputs samples.
 void filter (const float* taps, const float* in, const float* halfOf, float* out, int numOutputs);
