@@ -2,6 +2,7 @@
 
 #include "engine/DRCaptureBuffer.h"
 #include "engine/DRDefaults.h"
+#include "engine/DRDryWetBlend.h"
 #include "engine/DRFilterChain.h"
 #include "engine/DRGrainLevelFeed.h"
 #include "engine/DRPlayhead.h"
@@ -139,8 +140,8 @@ private:
     // a third, a quarter, a fifth and two fifths of the sample rate.
     DRFilterChain filters;
     DRReverb reverb;
-    juce::dsp::DryWetMixer<float> spaceMixer;
-    juce::dsp::DryWetMixer<float> outputMixer;
+    DRDryWetBlend spaceMixer;
+    DRDryWetBlend outputMixer;
 
     juce::Random random;
 

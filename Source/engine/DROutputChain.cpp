@@ -64,8 +64,8 @@ void DRGrainEngine::prepareOutputChain (const juce::dsp::ProcessSpec& spec)
     // Prepared at the current blends, so a start does not glide in from whatever came before.
     spaceMixer.setWetMixProportion (spaceProportion.load());
     outputMixer.setWetMixProportion (mixProportion.load());
-    spaceMixer.prepare (spec);
-    outputMixer.prepare (spec);
+    spaceMixer.prepare (fs);
+    outputMixer.prepare (fs);
 
     soundingAtStepEnds.fill (0.0f);
     shapeFactor.reset (fs, shapeFactorGlideSeconds);
@@ -238,16 +238,15 @@ void DRGrainEngine::runOutputChain (juce::AudioBuffer<float>& buffer)
     grainBuffer.makeCopyOf (filteredBuffer, true);
     reverb.processStereo (grainBuffer.getWritePointer (0), grainBuffer.getWritePointer (1), n);
 
-    spaceMixer.pushDrySamples (juce::dsp::AudioBlock<float> (filteredBuffer));
-    spaceMixer.mixWetSamples (juce::dsp::AudioBlock<float> (grainBuffer));
+    spaceMixer.process (filteredBuffer.getArrayOfReadPointers(), grainBuffer.getArrayOfReadPointers(),
+                        grainBuffer.getArrayOfWritePointers(), n);
 
     for (int channel = 0; channel < 2; ++channel)
         wetCeiling.apply (grainBuffer.getWritePointer (channel), n);
     switchFade.apply (grainBuffer.getWritePointer (0), grainBuffer.getWritePointer (1), n);
     switchFade.advance (n);
 
-    outputMixer.pushDrySamples (juce::dsp::AudioBlock<float> (buffer));
-    outputMixer.mixWetSamples (juce::dsp::AudioBlock<float> (grainBuffer));
-
-    buffer.makeCopyOf (grainBuffer, true);
+    // The blend lands in the host's buffer, which holds the dry signal until then.
+    outputMixer.process (buffer.getArrayOfReadPointers(), grainBuffer.getArrayOfReadPointers(),
+                         buffer.getArrayOfWritePointers(), n);
 }
