@@ -186,7 +186,7 @@ private:
     void countSoundingGrains();
     void stepFeedbackGlide();
     void beginScaleStretch();
-    void scaleGrainSum (int numSamples);
+    void scaleGrainSum (const juce::AudioBuffer<float>& input, int pieceStart, int numSamples);
 
     void releaseVoice (size_t index);
     void startVoice (const SchedulerSettings& settings, int numSamples);

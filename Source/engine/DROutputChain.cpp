@@ -171,12 +171,17 @@ void DRGrainEngine::beginScaleStretch()
     feedbackGlide = { feedbackGlide.to, fedBack };
 }
 
-// Scales the filtered grain sum in grainBuffer to the copy that is fed back and the one in
-// filteredBuffer to what goes on to Space and Mix. Both gains run in straight lines between
-// values taken every scaleStep samples of the scheduling period, so neither ever steps, and a
-// sample's gain depends on where it lies in the period, not on where the piece began.
-void DRGrainEngine::scaleGrainSum (int numSamples)
+// Scales the filtered grain sum in grainBuffer to the share that is fed back, which goes with
+// the input into the period's recording from pieceStart on, and to what goes on to Space and
+// Mix, into filteredBuffer and, for the room to work on in place, back into grainBuffer: one
+// pass. Both gains run in straight lines between values taken every scaleStep samples of the
+// scheduling period, so neither ever steps, and a sample's gain depends on where it lies in the
+// period, not on where the piece began.
+void DRGrainEngine::scaleGrainSum (const juce::AudioBuffer<float>& input, int pieceStart, int numSamples)
 {
+    // A buffer the host marked clear holds silence: nothing to add.
+    const bool withInput = ! input.hasBeenCleared();
+
     for (int start = 0; start < numSamples;)
     {
         const int intoStretch = intoPeriod % scaleStep;
@@ -187,13 +192,17 @@ void DRGrainEngine::scaleGrainSum (int numSamples)
 
         for (int channel = 0; channel < 2; ++channel)
         {
-            float* fedBack = grainBuffer.getWritePointer (channel, start);
+            float* sum = grainBuffer.getWritePointer (channel, start);
+            const float* in = input.getReadPointer (channel, start);
+            float* recorded = periodRecording.getWritePointer (channel, pieceStart + start);
             float* goesOn = filteredBuffer.getWritePointer (channel, start);
 
             for (int i = 0; i < length; ++i)
             {
-                fedBack[i] *= feedbackGlide.at (intoStretch + i);
-                goesOn[i] *= grainGlide.at (intoStretch + i);
+                const float grains = sum[i];
+                const float fedBack = grains * feedbackGlide.at (intoStretch + i);
+                recorded[i] = withInput ? fedBack + in[i] : fedBack;
+                goesOn[i] = sum[i] = grains * grainGlide.at (intoStretch + i);
             }
         }
 
@@ -225,17 +234,7 @@ void DRGrainEngine::runOutputChain (juce::AudioBuffer<float>& buffer)
     // the room's tail is silent when it is cleared.
     switchFade.apply (grainBuffer.getWritePointer (0), grainBuffer.getWritePointer (1), n);
 
-    filteredBuffer.makeCopyOf (grainBuffer, true);
-    scaleGrainSum (n);
-
-    if (! buffer.hasBeenCleared())
-        for (int channel = 0; channel < 2; ++channel)
-            grainBuffer.addFrom (channel, 0, buffer, channel, 0, n);
-
-    for (int channel = 0; channel < 2; ++channel)
-        periodRecording.copyFrom (channel, pieceStart, grainBuffer, channel, 0, n);
-
-    grainBuffer.makeCopyOf (filteredBuffer, true);
+    scaleGrainSum (buffer, pieceStart, n);
     reverb.processStereo (grainBuffer.getWritePointer (0), grainBuffer.getWritePointer (1), n);
 
     spaceMixer.process (filteredBuffer.getArrayOfReadPointers(), grainBuffer.getArrayOfReadPointers(),
