@@ -214,6 +214,36 @@ DRISSEL_AVX2_FMA inline void renderFour (const float* phases, const OutputPlace*
     _mm_storeu_ps (right, rights);
 }
 
+// Eight outputs' partial sums folded into one vector of their totals, added in the same order
+// as foldPair adds them.
+DRISSEL_AVX2_FMA inline __m256 foldEight (const __m256* sums)
+{
+    const __m256 pairs0 = _mm256_hadd_ps (sums[0], sums[1]), pairs1 = _mm256_hadd_ps (sums[2], sums[3]);
+    const __m256 pairs2 = _mm256_hadd_ps (sums[4], sums[5]), pairs3 = _mm256_hadd_ps (sums[6], sums[7]);
+    const __m256 quads0 = _mm256_hadd_ps (pairs0, pairs1), quads1 = _mm256_hadd_ps (pairs2, pairs3);
+    return _mm256_add_ps (_mm256_permute2f128_ps (quads0, quads1, 0x20), _mm256_permute2f128_ps (quads0, quads1, 0x31));
+}
+
+// Eight outputs of the shortest kernel folded and stored together: with one step of taps each,
+// the folds are most of their work. Longer kernels need their registers for the sums.
+DRISSEL_AVX2_FMA inline void renderEightOfOneStep (const float* phases, const OutputPlace* places, const float* inLeft,
+                                                   const float* inRight, float* left, float* right, bool adding)
+{
+    __m256 l[8], r[8];
+
+    for (int o = 0; o < 8; ++o)
+        sumsForOneOutput<1> (phases, places[o], inLeft, inRight, l[o], r[o]);
+
+    __m256 lefts = foldEight (l), rights = foldEight (r);
+    if (adding)
+    {
+        lefts = _mm256_add_ps (lefts, _mm256_loadu_ps (left));
+        rights = _mm256_add_ps (rights, _mm256_loadu_ps (right));
+    }
+    _mm256_storeu_ps (left, lefts);
+    _mm256_storeu_ps (right, rights);
+}
+
 // The same sums with AVX2 and fused multiply-adds, taken when the processor has them: eight taps
 // a step, the number of steps known at compile time so the loop unrolls, four outputs at a time
 // so their sums are folded together and stored as vectors, the walk taken eight outputs at a time.
@@ -236,8 +266,16 @@ DRISSEL_AVX2_FMA void renderAvx2 (const DRResamplerKernel& kernel, PhasePick pic
         for (; k + 8 <= numOutputs; k += 8)
         {
             eight.next (places);
-            renderFour<blocks> (phases, places, inLeft, inRight, left + k, right + k, adding);
-            renderFour<blocks> (phases, places + 4, inLeft, inRight, left + k + 4, right + k + 4, adding);
+
+            if constexpr (blocks == 1)
+            {
+                renderEightOfOneStep (phases, places, inLeft, inRight, left + k, right + k, adding);
+            }
+            else
+            {
+                renderFour<blocks> (phases, places, inLeft, inRight, left + k, right + k, adding);
+                renderFour<blocks> (phases, places + 4, inLeft, inRight, left + k + 4, right + k + 4, adding);
+            }
         }
 
         walk = walk.after (k);
