@@ -48,8 +48,8 @@ TEST (DryWetBlend, BlendsExactlyAsTheFrameworksMixer)
                 expected.makeCopyOf (wet);
                 reference.pushDrySamples (juce::dsp::AudioBlock<float> (dry));
                 reference.mixWetSamples (juce::dsp::AudioBlock<float> (expected));
-                blend.process (dry.getArrayOfReadPointers(), wet.getArrayOfReadPointers(), out.getArrayOfWritePointers(),
-                               blockLength);
+                blend.process (dry.getArrayOfReadPointers(), wet.getArrayOfReadPointers(),
+                               out.getArrayOfWritePointers(), blockLength);
 
                 for (int channel = 0; channel < 2; ++channel)
                     for (int i = 0; i < blockLength; ++i)
