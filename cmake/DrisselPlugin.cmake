@@ -74,6 +74,14 @@ set_source_files_properties(
     "${PROJECT_SOURCE_DIR}/Source/engine/DRVoiceKernels.cpp"
     PROPERTIES COMPILE_OPTIONS "${DRISSEL_OWN_OPTIONS};-fno-math-errno;-ffp-contract=off")
 
+# The blends and the grain sum's scalings multiply and add in one pass what the framework did
+# in separate ones; fused, they would no longer give its samples to the bit where the target
+# has fused multiply-adds.
+set_source_files_properties(
+    "${PROJECT_SOURCE_DIR}/Source/engine/DRDryWetBlend.cpp"
+    "${PROJECT_SOURCE_DIR}/Source/engine/DROutputChain.cpp"
+    PROPERTIES COMPILE_OPTIONS "${DRISSEL_OWN_OPTIONS};-ffp-contract=off")
+
 target_include_directories(Drissel PUBLIC "${PROJECT_SOURCE_DIR}/Source")
 
 set_target_properties(Drissel PROPERTIES DRISSEL_COMPILES_JUCE_MODULES "${DRISSEL_OTHER_JUCE_MODULES}")

@@ -4,8 +4,8 @@
 
 // A linear blend of a dry and a wet stereo signal whose proportion glides over 50 ms when it
 // changes: the framework's juce::dsp::DryWetMixer, to the bit, without its latency compensation
-// (none is needed here). The framework's copies the dry samples aside, scales the wet ones, then
-// the dry ones, then adds: four passes; this is one.
+// (none is needed here). The framework's mixer copies the dry samples aside, scales the wet
+// ones, then the dry ones, then adds: four passes; this is one.
 class DRDryWetBlend
 {
 public:
