@@ -18,18 +18,6 @@ constexpr double smoothingSeconds = 0.01;
 
 bool isFrozen (float freezeMode) { return freezeMode >= 0.5f; }
 
-// The next count values of a smoothed value: filled with its target when it stands still.
-void nextValues (juce::SmoothedValue<float>& value, float* out, int count)
-{
-    if (! value.isSmoothing())
-    {
-        juce::FloatVectorOperations::fill (out, value.getTargetValue(), count);
-        return;
-    }
-
-    for (int i = 0; i < count; ++i)
-        out[i] = value.getNextValue();
-}
 } // namespace
 
 DRReverb::DRReverb()
@@ -499,16 +487,16 @@ void DRReverb::processStereo (float* left, float* right, int numSamples)
         for (int i = 0; i < count; ++i)
             input[i] = (l[i] + r[i]) * inputGain;
 
-        nextValues (damping, damp, count);
-        nextValues (feedback, feedbackLevel, count);
+        damping.next (damp, count);
+        feedback.next (feedbackLevel, count);
 
         runCombsOfBothSides (input, damp, feedbackLevel, outLeft, outRight, count);
         runAllPasses (0, outLeft, count);
         runAllPasses (1, outRight, count);
 
-        nextValues (dryGain, dry, count);
-        nextValues (wetGain1, wet1, count);
-        nextValues (wetGain2, wet2, count);
+        dryGain.next (dry, count);
+        wetGain1.next (wet1, count);
+        wetGain2.next (wet2, count);
 
         for (int i = 0; i < count; ++i)
         {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/DRLinearGlide.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
@@ -54,5 +56,5 @@ private:
 
     juce::Reverb::Parameters parameters;
     float inputGain = 0.0f;
-    juce::SmoothedValue<float> damping, feedback, dryGain, wetGain1, wetGain2;
+    DRLinearGlide damping, feedback, dryGain, wetGain1, wetGain2;
 };

@@ -76,11 +76,19 @@ TEST (DryWetBlend, WritesOverEitherInput)
             wet.setSample (channel, i, random.nextFloat());
         }
 
-    DRDryWetBlend again = blend;
+    DRDryWetBlend again = blend, onceMore = blend;
+    const juce::AudioBuffer<float> originalDry (dry);
     blend.process (dry.getArrayOfReadPointers(), wet.getArrayOfReadPointers(), apart.getArrayOfWritePointers(), n);
     again.process (dry.getArrayOfReadPointers(), wet.getArrayOfReadPointers(), dry.getArrayOfWritePointers(), n);
 
     for (int channel = 0; channel < 2; ++channel)
         for (int i = 0; i < n; ++i)
             ASSERT_EQ (dry.getSample (channel, i), apart.getSample (channel, i)) << channel << ", " << i;
+
+    onceMore.process (originalDry.getArrayOfReadPointers(), wet.getArrayOfReadPointers(), wet.getArrayOfWritePointers(),
+                      n);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ (wet.getSample (channel, i), apart.getSample (channel, i)) << channel << ", " << i;
 }
