@@ -69,8 +69,8 @@ void renderPortable (const DRResamplerKernel& kernel, PhasePick pick, const floa
 
     for (int k = 0; k < numOutputs; ++k)
     {
-        const float* phase0 = kernel.phases + (size_t) pick.phase (walk.fraction) * (size_t) (2 * numTaps);
-        const float* steps = phase0 + numTaps;
+        const float* phase0 = kernel.phases + (size_t) pick.phase (walk.fraction) * (size_t) kernel.rowLength;
+        const float* steps = phase0 + kernel.stepsOffset;
         const float* x0 = inLeft + walk.firstTap;
         const float* x1 = inRight + walk.firstTap;
         const auto w = Vector::expand (pick.weight (walk.fraction));
@@ -108,6 +108,7 @@ DRISSEL_AVX2_FMA inline void sumsForOneOutput (const float* phases, OutputPlace 
                                                const float* inRight, __m256& sumLeft, __m256& sumRight)
 {
     constexpr int numTaps = 8 * blocks;
+    constexpr int stepsOffset = DRResamplerKernels::stepsOffsetFor (numTaps);
     const float* phase0 = phases + place.row;
     const float* x0 = inLeft + place.firstTap;
     const float* x1 = inRight + place.firstTap;
@@ -118,7 +119,7 @@ DRISSEL_AVX2_FMA inline void sumsForOneOutput (const float* phases, OutputPlace 
     for (int j = 0; j < numTaps; j += 8)
     {
         const __m256 a = _mm256_loadu_ps (phase0 + j);
-        const __m256 tap = _mm256_fmadd_ps (weight, _mm256_loadu_ps (phase0 + numTaps + j), a);
+        const __m256 tap = _mm256_fmadd_ps (weight, _mm256_loadu_ps (phase0 + stepsOffset + j), a);
         sumLeft = _mm256_fmadd_ps (tap, _mm256_loadu_ps (x0 + j), sumLeft);
         sumRight = _mm256_fmadd_ps (tap, _mm256_loadu_ps (x1 + j), sumRight);
     }
@@ -252,7 +253,7 @@ DRISSEL_AVX2_FMA void renderAvx2 (const DRResamplerKernel& kernel, PhasePick pic
                                   const float* inRight, float* left, float* right, int numOutputs, Walk& walkToAdvance,
                                   bool adding)
 {
-    constexpr int rowLength = 2 * 8 * blocks;
+    constexpr int rowLength = 2 * DRResamplerKernels::stepsOffsetFor (8 * blocks);
     // Copies the compiler can keep in registers, where the stores to the output might alias them.
     const float* phases = kernel.phases;
     Walk walk = walkToAdvance;
@@ -310,19 +311,201 @@ DRISSEL_AVX2_FMA void renderAnyAvx2 (const DRResamplerKernel& kernel, PhasePick 
     }
 }
 
-RenderFunction chooseRenderFunction()
+// GCC 12's AVX-512 headers fill the lanes they leave undefined from uninitialised variables and
+// then warn about them wherever their casts and extractions are inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// The same sums with AVX-512 registers, where the processor has them. The kernels are bound by
+// their loads: 16 taps in one register load in one go what took two, and the rows of the
+// kernels start on cache lines, so their loads never straddle two. An output's taps are summed
+// 16 at a time, the two halves of the register added, and a last 8 (for 24 taps) added on:
+// another order of additions than the AVX2 sums, so the outputs differ from theirs by rounding.
+template <int blocks>
+DRISSEL_AVX512 inline void sumsAvx512 (const float* row, float weightOfNext, const float* x0, const float* x1,
+                                       __m256& sumLeft, __m256& sumRight)
 {
-    return processorHasAvx2AndFma() ? renderAnyAvx2 : renderPortable;
+    constexpr int wideSteps = blocks / 2; // of 16 taps
+    constexpr bool lastEight = blocks % 2 == 1;
+    constexpr int stepsOffset = DRResamplerKernels::stepsOffsetFor (8 * blocks);
+
+    if constexpr (wideSteps > 0)
+    {
+        const __m512 wideWeight = _mm512_set1_ps (weightOfNext);
+        __m512 left = _mm512_setzero_ps(), right = _mm512_setzero_ps();
+
+        for (int i = 0; i < wideSteps; ++i)
+        {
+            const __m512 tap =
+                _mm512_fmadd_ps (wideWeight, _mm512_load_ps (row + stepsOffset + 16 * i), _mm512_load_ps (row + 16 * i));
+            left = i == 0 ? _mm512_mul_ps (tap, _mm512_loadu_ps (x0 + 16 * i))
+                          : _mm512_fmadd_ps (tap, _mm512_loadu_ps (x0 + 16 * i), left);
+            right = i == 0 ? _mm512_mul_ps (tap, _mm512_loadu_ps (x1 + 16 * i))
+                           : _mm512_fmadd_ps (tap, _mm512_loadu_ps (x1 + 16 * i), right);
+        }
+
+        sumLeft = _mm256_add_ps (_mm512_castps512_ps256 (left), _mm512_extractf32x8_ps (left, 1));
+        sumRight = _mm256_add_ps (_mm512_castps512_ps256 (right), _mm512_extractf32x8_ps (right, 1));
+    }
+
+    if constexpr (lastEight)
+    {
+        constexpr int j = 16 * wideSteps;
+        const __m256 weight = _mm256_set1_ps (weightOfNext);
+        const __m256 tap = _mm256_fmadd_ps (weight, _mm256_load_ps (row + stepsOffset + j), _mm256_load_ps (row + j));
+
+        if constexpr (wideSteps > 0)
+        {
+            sumLeft = _mm256_fmadd_ps (tap, _mm256_loadu_ps (x0 + j), sumLeft);
+            sumRight = _mm256_fmadd_ps (tap, _mm256_loadu_ps (x1 + j), sumRight);
+        }
+        else
+        {
+            sumLeft = _mm256_mul_ps (tap, _mm256_loadu_ps (x0 + j));
+            sumRight = _mm256_mul_ps (tap, _mm256_loadu_ps (x1 + j));
+        }
+    }
 }
-#else
-RenderFunction chooseRenderFunction()
+
+// The walk in one 64-bit number, whole samples above the fraction: an output's first tap and
+// phase row come from it with a shift or two, in the integer units, and the weights of eight
+// outputs at a time in one vector, where the vector units are busy with the sums.
+struct PackedWalk
 {
-    return renderPortable;
+    uint64_t at;
+    uint64_t step;
+
+    explicit PackedWalk (const Walk& walk)
+        : at ((uint64_t) (uint32_t) walk.firstTap << 32 | walk.fraction),
+          step ((uint64_t) (uint32_t) walk.whole << 32 | walk.step)
+    {}
+
+    int firstTap() const { return (int) (at >> 32); }
+    uint32_t fraction() const { return (uint32_t) at; }
+};
+
+template <int blocks>
+DRISSEL_AVX512 void renderAvx512 (const DRResamplerKernel& kernel, PhasePick pick, const float* inLeft,
+                                  const float* inRight, float* left, float* right, int numOutputs, Walk& walkToAdvance,
+                                  bool adding)
+{
+    constexpr int rowLength = 2 * DRResamplerKernels::stepsOffsetFor (8 * blocks);
+    const float* phases = kernel.phases;
+    const Walk walk = walkToAdvance;
+    PackedWalk packed (walk);
+    const auto rowOf = [&] (uint32_t fraction) { return phases + (size_t) pick.phase (fraction) * rowLength; };
+    int k = 0;
+
+    if (numOutputs >= 8)
+    {
+        const __m512i eightSteps = _mm512_set1_epi64 ((long long) (8 * packed.step));
+        __m512i eightAt = _mm512_add_epi64 (_mm512_set1_epi64 ((long long) packed.at),
+                                            _mm512_mullo_epi64 (_mm512_set1_epi64 ((long long) packed.step),
+                                                                _mm512_setr_epi64 (0, 1, 2, 3, 4, 5, 6, 7)));
+        const __m256i fractionMask = _mm256_set1_epi32 ((int) ((1u << pick.shift) - 1u));
+        const __m256 weightScale = _mm256_set1_ps (pick.scale);
+        float weights[8];
+
+        for (; k + 8 <= numOutputs; k += 8)
+        {
+            // The same weights as PhasePick's, from the low halves of the eight positions.
+            const __m256i fractions = _mm512_cvtepi64_epi32 (eightAt);
+            _mm256_storeu_ps (weights, _mm256_mul_ps (_mm256_cvtepi32_ps (_mm256_and_si256 (fractions, fractionMask)),
+                                                      weightScale));
+            eightAt = _mm512_add_epi64 (eightAt, eightSteps);
+
+            __m256 lefts[8], rights[8];
+
+            for (int o = 0; o < 8; ++o)
+            {
+                sumsAvx512<blocks> (rowOf (packed.fraction()), weights[o], inLeft + packed.firstTap(),
+                                    inRight + packed.firstTap(), lefts[o], rights[o]);
+                packed.at += packed.step;
+            }
+
+            __m256 leftSums = foldEight (lefts), rightSums = foldEight (rights);
+            if (adding)
+            {
+                leftSums = _mm256_add_ps (leftSums, _mm256_loadu_ps (left + k));
+                rightSums = _mm256_add_ps (rightSums, _mm256_loadu_ps (right + k));
+            }
+            _mm256_storeu_ps (left + k, leftSums);
+            _mm256_storeu_ps (right + k, rightSums);
+        }
+    }
+
+    for (; k < numOutputs; ++k)
+    {
+        __m256 l, r;
+        sumsAvx512<blocks> (rowOf (packed.fraction()), pick.weight (packed.fraction()),
+                            inLeft + packed.firstTap(), inRight + packed.firstTap(), l, r);
+        packed.at += packed.step;
+        const __m128 sums = foldPair (l, r, l, r);
+        const float sumLeft = _mm_cvtss_f32 (sums), sumRight = _mm_cvtss_f32 (_mm_shuffle_ps (sums, sums, 1));
+        left[k] = adding ? left[k] + sumLeft : sumLeft;
+        right[k] = adding ? right[k] + sumRight : sumRight;
+    }
+
+    walkToAdvance = walk.after (numOutputs);
 }
+
+DRISSEL_AVX512 void renderAnyAvx512 (const DRResamplerKernel& kernel, PhasePick pick, const float* inLeft,
+                                     const float* inRight, float* left, float* right, int numOutputs, Walk& walk,
+                                     bool adding)
+{
+    switch (kernel.numTaps)
+    {
+        case 8: return renderAvx512<1> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk, adding);
+        case 16: return renderAvx512<2> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk, adding);
+        case 24: return renderAvx512<3> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk, adding);
+        case 32: return renderAvx512<4> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk, adding);
+        case 40: return renderAvx512<5> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk, adding);
+        case 48: return renderAvx512<6> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk, adding);
+        default: return renderPortable (kernel, pick, inLeft, inRight, left, right, numOutputs, walk, adding);
+    }
+}
+
+#pragma GCC diagnostic pop
 #endif
 
-const RenderFunction renderOutputsFast = chooseRenderFunction();
+RenderFunction renderFunctionFor (DRBandLimitedResampler::Loops loops)
+{
+#if DRISSEL_HAS_AVX2_PATH
+    if (loops == DRBandLimitedResampler::Loops::avx512)
+        return renderAnyAvx512;
+    if (loops == DRBandLimitedResampler::Loops::avx2)
+        return renderAnyAvx2;
+#endif
+    juce::ignoreUnused (loops);
+    return renderPortable;
+}
 } // namespace
+
+bool DRBandLimitedResampler::processorRuns (Loops loopsToRun)
+{
+#if DRISSEL_HAS_AVX2_PATH
+    if (loopsToRun == Loops::avx512)
+        return processorPrefersAvx512();
+    if (loopsToRun == Loops::avx2)
+        return processorHasAvx2AndFma();
+#endif
+    return loopsToRun == Loops::portable;
+}
+
+DRBandLimitedResampler::Loops DRBandLimitedResampler::bestLoops()
+{
+    static const Loops best = processorRuns (Loops::avx512) ? Loops::avx512
+                            : processorRuns (Loops::avx2)   ? Loops::avx2
+                                                            : Loops::portable;
+    return best;
+}
+
+void DRBandLimitedResampler::useLoops (Loops loopsToUse)
+{
+    jassert (processorRuns (loopsToUse));
+    if (processorRuns (loopsToUse))
+        loops = loopsToUse;
+}
 
 DRBandLimitedResampler::DRBandLimitedResampler() : kernels (DRResamplerKernels::get())
 {
@@ -426,7 +609,7 @@ void DRBandLimitedResampler::renderOutputs (float* left, float* right, int numOu
 {
     Walk walk { firstTap, fraction, ratioWhole, stepFraction };
     const PhasePick pick { phaseShift, phaseWeightScale };
-    renderOutputsFast (*kernel, pick, history.getReadPointer (0), history.getReadPointer (1), left, right, numOutputs, walk,
+    renderFunctionFor (loops) (*kernel, pick, history.getReadPointer (0), history.getReadPointer (1), left, right, numOutputs, walk,
                        adding);
     firstTap = walk.firstTap;
     fraction = walk.fraction;

@@ -43,6 +43,19 @@ public:
     // right (at most maxSamples, at its own rate), flushes, and returns how many it wrote.
     int drain (float* left, float* right, int maxSamples);
 
+    // The loops its kernels run in: the processor's best unless told otherwise. All of them
+    // give the same outputs but for rounding; tests compare them.
+    enum class Loops
+    {
+        portable,
+        avx2,
+        avx512
+    };
+    static Loops bestLoops();
+    static bool processorRuns (Loops loops);
+    // Only loops the processor runs.
+    void useLoops (Loops loopsToUse);
+
     // The most input samples one call pulls from the source at once.
     int getMaxPull() const { return maxPull; }
 
@@ -58,6 +71,7 @@ private:
     void discardConsumedInput();
 
     const DRResamplerKernels& kernels;
+    Loops loops = bestLoops();
     // The fraction's top bits pick a phase; the rest, times phaseWeightScale, weigh the next one.
     int phaseShift = 0;
     float phaseWeightScale = 0.0f;

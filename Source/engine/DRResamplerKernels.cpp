@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -35,8 +36,9 @@ enum class DcGain
 // Fills the rows of a kernel from its curve (a function of the distance in input samples from
 // its centre): for each phase its taps, then how far each tap moves to the next phase's.
 template <typename Curve>
-void fillPhases (float* rows, int numTaps, int numPhases, DcGain dcGain, Curve&& curve)
+void fillPhases (float* rows, const DRResamplerKernel& kernel, int numPhases, DcGain dcGain, Curve&& curve)
 {
+    const int numTaps = kernel.numTaps;
     const int halfSpan = numTaps / 2;
     std::vector<double> taps ((size_t) (numPhases + 1) * (size_t) numTaps);
     std::vector<double> sums ((size_t) (numPhases + 1));
@@ -67,12 +69,12 @@ void fillPhases (float* rows, int numTaps, int numPhases, DcGain dcGain, Curve&&
     for (int p = 0; p < numPhases; ++p)
     {
         const double* row = taps.data() + (size_t) p * (size_t) numTaps;
-        float* out = rows + (size_t) (2 * p) * (size_t) numTaps;
+        float* out = rows + (size_t) p * (size_t) kernel.rowLength;
 
         for (int j = 0; j < numTaps; ++j)
         {
             out[j] = (float) row[j];
-            out[numTaps + j] = (float) (row[numTaps + j] - row[j]);
+            out[kernel.stepsOffset + j] = (float) (row[numTaps + j] - row[j]);
         }
     }
 }
@@ -94,21 +96,28 @@ DRResamplerKernels::DRResamplerKernels (Design d) : design (d)
             ? DRDownKernelPrototype::numTaps / 2
             : roundUpToMultiple ((int) std::ceil (design.up.halfSpanPerUnit * kernel.stretch), tapMultiple / 2);
         kernel.numTaps = 2 * kernel.halfSpan;
+        kernel.stepsOffset = stepsOffsetFor (kernel.numTaps);
+        kernel.rowLength = 2 * kernel.stepsOffset;
         offsets.push_back (total);
-        total += (size_t) kernel.numTaps * (size_t) (2 * numPhases);
+        total += (size_t) kernel.rowLength * (size_t) numPhases;
     }
 
-    storage.assign (total, 0.0f);
+    // Every row length is a multiple of 16 floats, so once the first row starts on a 64-byte
+    // line, every row does.
+    constexpr size_t floatsPerLine = 16;
+    storage.assign (total + floatsPerLine - 1, 0.0f);
+    const auto misalignment = (reinterpret_cast<std::uintptr_t> (storage.data()) / sizeof (float)) % floatsPerLine;
+    float* const firstRow = storage.data() + (misalignment == 0 ? 0 : floatsPerLine - misalignment);
 
     for (int step = 0; step < numSteps; ++step)
     {
         auto& kernel = kernels[(size_t) step];
-        kernel.phases = storage.data() + offsets[(size_t) step];
+        float* const rows = firstRow + offsets[(size_t) step];
+        kernel.phases = rows;
 
         if (step == 0)
         {
-            fillPhases (storage.data() + offsets[0], kernel.numTaps, numPhases, DcGain::ofEachPhase,
-                        DRDownKernelPrototype::at);
+            fillPhases (rows, kernel, numPhases, DcGain::ofEachPhase, DRDownKernelPrototype::at);
             continue;
         }
 
@@ -116,7 +125,7 @@ DRResamplerKernels::DRResamplerKernels (Design d) : design (d)
         const double cutoff = design.up.cutoff / kernel.stretch;
         const double halfSpan = kernel.halfSpan;
         const double beta = design.up.kaiserBeta;
-        fillPhases (storage.data() + offsets[(size_t) step], kernel.numTaps, numPhases, DcGain::onAverage,
+        fillPhases (rows, kernel, numPhases, DcGain::onAverage,
                     [=] (double x) {
                         return 2.0 * cutoff * DRKaiserSinc::sinc (2.0 * cutoff * x) *
                             DRKaiserSinc::window (x / halfSpan, beta);

@@ -25,9 +25,13 @@ struct DRResamplerKernel
     // The taps for an output at input time t start at floor(t) - (halfSpan - 1).
     int halfSpan = 0;
     int numTaps = 0; // 2 * halfSpan, a multiple of 8
-    // Two rows of numTaps per phase p: the kernel for the fraction p / numPhases, then the step
-    // of each tap to the next phase's, so a fraction in between costs one multiply-add a tap.
+    // Two rows per phase p: the kernel for the fraction p / numPhases, then, from stepsOffset,
+    // the step of each tap to the next phase's, so a fraction in between costs one multiply-add
+    // a tap. Each row starts on a 64-byte line and each half on a boundary of the widest
+    // register that loads it, so that no load of a row straddles two lines.
     const float* phases = nullptr;
+    int stepsOffset = 0;
+    int rowLength = 0; // floats from one phase to the next
     double stretch = 1.0;  // max (1, ratio) it was designed for
     int oversampling = 1;  // output samples it renders per sample of the output rate
 };
@@ -62,12 +66,16 @@ public:
     int getMaxDrainLength (double lowestRatio) const;
     size_t getSizeInBytes() const { return storage.size() * sizeof (float); }
 
+    // Where the steps start in a row of a kernel of numTaps: up to 8 taps are loaded 8 at a
+    // time (32 bytes), more 16 at a time (64 bytes).
+    static constexpr int stepsOffsetFor (int numTaps) { return numTaps <= 8 ? 8 : (numTaps + 15) / 16 * 16; }
+
     static constexpr int stepsPerOctave = 12;
     static constexpr int octavesUp = 2;
     static constexpr int numPhases = 64;
 
 private:
     Design design;
-    std::vector<float> storage;
+    std::vector<float> storage; // with room to start the first row on a 64-byte line
     std::vector<DRResamplerKernel> kernels; // [0] for ratios up to 1, [k] for 2^(k/12)
 };

@@ -15,6 +15,21 @@ inline bool processorHasAvx2AndFma()
     __builtin_cpu_init();
     return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
 }
+
+// A few loops bound by their loads have a version in AVX-512 registers, which load twice as
+// much at once. They run where the processor has them, but for the Intel server and
+// workstation processors of 2017 to 2020, which lower their clock for the whole core while
+// they run 512-bit work: there it would cost the host's other plug-ins more than it saves.
+#define DRISSEL_AVX512 __attribute__ ((target ("avx2,fma,avx512f,avx512vl,avx512dq")))
+
+inline bool processorPrefersAvx512()
+{
+    __builtin_cpu_init();
+    const bool lowersItsClock = __builtin_cpu_is ("skylake-avx512") || __builtin_cpu_is ("cascadelake")
+        || __builtin_cpu_is ("cooperlake");
+    return processorHasAvx2AndFma() && __builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512vl")
+        && __builtin_cpu_supports ("avx512dq") && ! lowersItsClock;
+}
 #else
 #define DRISSEL_HAS_AVX2_PATH 0
 #endif

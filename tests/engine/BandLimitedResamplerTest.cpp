@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace toneAnalysis;
@@ -13,10 +15,13 @@ namespace
 // Input the kernel is still filling up with at the start is left out of every measurement.
 constexpr int settleSamples = 1024;
 
-std::vector<float> resampleSine (double ratio, double inputFrequency, int channel)
+using Loops = DRBandLimitedResampler::Loops;
+
+std::vector<float> resampleSine (Loops loops, double ratio, double inputFrequency, int channel)
 {
     SineSource source (inputFrequency);
     LoneGroupResampler resampler (ratio, 512);
+    resampler.resampler.useLoops (loops);
 
     const int total = settleSamples + fftSize;
     juce::AudioBuffer<float> out (2, total);
@@ -29,11 +34,108 @@ std::vector<float> resampleSine (double ratio, double inputFrequency, int channe
 
 // Images when pitching down, aliases when pitching up.
 const std::vector<double> ratios = groupRatios();
+
+// The same noise on every run, different on the two channels.
+class NoiseSource : public juce::AudioSource
+{
+public:
+    void prepareToPlay (int, double) override {}
+    void releaseResources() override {}
+    void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override
+    {
+        for (int k = 0; k < info.numSamples; ++k)
+            for (int channel = 0; channel < 2; ++channel)
+                info.buffer->setSample (channel, info.startSample + k, 2.0f * random.nextFloat() - 1.0f);
+    }
+
+private:
+    juce::Random random { 7 };
+};
+
+// Every ratio's output at the resampler's own rate, from the same noise, in blocks of the
+// lengths given in turn.
+juce::AudioBuffer<float> resampleNoise (Loops loops, double ratio, const std::vector<int>& blockLengths, int total)
+{
+    NoiseSource source;
+    DRBandLimitedResampler resampler;
+    resampler.useLoops (loops);
+    resampler.prepare (512, 4.0);
+    resampler.setRatio (ratio);
+
+    const int oversampling = resampler.getOversampling();
+    juce::AudioBuffer<float> out (2, total * oversampling);
+    out.clear();
+
+    for (int start = 0, block = 0; start < total; ++block)
+    {
+        const int length = juce::jmin (blockLengths[(size_t) block % blockLengths.size()], total - start);
+        resampler.process (source, out, start * oversampling, length);
+        start += length;
+    }
+
+    return out;
+}
+
+// Each of the loops the processor runs; the others are skipped.
+class ResamplerLoops : public testing::TestWithParam<Loops>
+{
+protected:
+    void SetUp() override
+    {
+        if (! DRBandLimitedResampler::processorRuns (GetParam()))
+            GTEST_SKIP() << "this processor does not run these loops";
+    }
+};
+
+std::string nameOf (const testing::TestParamInfo<Loops>& info)
+{
+    switch (info.param)
+    {
+        case Loops::portable: return "Portable";
+        case Loops::avx2: return "Avx2";
+        case Loops::avx512: return "Avx512";
+    }
+    return "Unknown";
+}
 } // namespace
+
+INSTANTIATE_TEST_SUITE_P (BandLimitedResampler, ResamplerLoops,
+                          testing::Values (Loops::portable, Loops::avx2, Loops::avx512), nameOf);
+
+// A host on another processor runs other loops: they must sound the same, and an output must
+// not depend on whether it was worked out with seven others or alone at the end of a block.
+TEST_P (ResamplerLoops, GiveThePortableOutputsButForRoundingWhateverTheBlocks)
+{
+    constexpr int total = 3000;
+
+    for (const double ratio : ratios)
+    {
+        SCOPED_TRACE (testing::Message() << "ratio " << ratio);
+        const auto portable = resampleNoise (Loops::portable, ratio, { 512 }, total);
+        const auto whole = resampleNoise (GetParam(), ratio, { 512 }, total);
+        const auto ragged = resampleNoise (GetParam(), ratio, { 1, 7, 13, 64, 3, 200 }, total);
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            float largestDifference = 0.0f;
+
+            for (int k = 0; k < whole.getNumSamples(); ++k)
+            {
+                largestDifference = std::max (largestDifference, std::abs (whole.getSample (channel, k)
+                                                                           - portable.getSample (channel, k)));
+                ASSERT_EQ (ragged.getSample (channel, k), whole.getSample (channel, k))
+                    << "channel " << channel << ", sample " << k;
+            }
+
+            // Noise at full scale: a sum of 24 products, each rounded, agrees to about 2^-20.
+            EXPECT_LT (largestDifference, 1.0e-5f) << "channel " << channel;
+        }
+    }
+}
 
 // A tone the transposition keeps below 0.45 of the rate it ends up at: whatever else comes out
 // (the images of pitching down, the folds of pitching up) is at least 70 dB below it.
-TEST (BandLimitedResampler, TonesInTheBandComeOutAloneWithImagesAndAliasesSeventyDecibelsDown)
+TEST_P (ResamplerLoops, TonesInTheBandComeOutAloneWithImagesAndAliasesSeventyDecibelsDown)
 {
     for (const double ratio : ratios)
     {
@@ -46,7 +148,7 @@ TEST (BandLimitedResampler, TonesInTheBandComeOutAloneWithImagesAndAliasesSevent
 
             for (int channel = 0; channel < 2; ++channel)
             {
-                const auto out = resampleSine (ratio, input, channel);
+                const auto out = resampleSine (GetParam(), ratio, input, channel);
                 const double wanted = amplitudeAt (out, input * ratio);
                 const double others = strongestOtherAmplitude (out, input * ratio);
 
@@ -56,7 +158,7 @@ TEST (BandLimitedResampler, TonesInTheBandComeOutAloneWithImagesAndAliasesSevent
     }
 }
 
-TEST (BandLimitedResampler, PassBandIsFlatWithinHalfADecibelToFourTenthsOfTheLowerRate)
+TEST_P (ResamplerLoops, PassBandIsFlatWithinHalfADecibelToFourTenthsOfTheLowerRate)
 {
     for (const double ratio : ratios)
     {
@@ -65,7 +167,7 @@ TEST (BandLimitedResampler, PassBandIsFlatWithinHalfADecibelToFourTenthsOfTheLow
         for (const double share : { 0.02, 0.25, 0.5, 0.75, 0.9, 1.0 })
         {
             const double input = share * edge;
-            const auto out = resampleSine (ratio, input, 0);
+            const auto out = resampleSine (GetParam(), ratio, input, 0);
 
             EXPECT_NEAR (decibels (amplitudeAt (out, input * ratio)), 0.0, 0.5)
                 << "ratio " << ratio << ", input at " << input << " of the rate";
@@ -74,7 +176,7 @@ TEST (BandLimitedResampler, PassBandIsFlatWithinHalfADecibelToFourTenthsOfTheLow
 }
 
 // Above the band, input that would fold back into it when pitching up is removed first.
-TEST (BandLimitedResampler, InputAboveTheOutputBandIsRemovedBeforeItCanFold)
+TEST_P (ResamplerLoops, InputAboveTheOutputBandIsRemovedBeforeItCanFold)
 {
     for (const double ratio : ratios)
     {
@@ -89,7 +191,7 @@ TEST (BandLimitedResampler, InputAboveTheOutputBandIsRemovedBeforeItCanFold)
                 continue;
 
             SCOPED_TRACE (testing::Message() << "ratio " << ratio << ", input at " << input << " of the rate");
-            const auto out = resampleSine (ratio, input, 0);
+            const auto out = resampleSine (GetParam(), ratio, input, 0);
 
             EXPECT_LT (decibels (strongestOtherAmplitude (out, -1.0)), -70.0);
         }
