@@ -328,10 +328,12 @@ DRISSEL_AVX512 inline void sumsAvx512 (const float* row, float weightOfNext, con
     constexpr int wideSteps = blocks / 2; // of 16 taps
     constexpr bool lastEight = blocks % 2 == 1;
     constexpr int stepsOffset = DRResamplerKernels::stepsOffsetFor (8 * blocks);
+    // One broadcast serves the 16-tap steps and the last 8: each takes a shuffle, which the folds
+    // need as well.
+    const __m512 wideWeight = _mm512_set1_ps (weightOfNext);
 
     if constexpr (wideSteps > 0)
     {
-        const __m512 wideWeight = _mm512_set1_ps (weightOfNext);
         __m512 left = _mm512_setzero_ps(), right = _mm512_setzero_ps();
 
         for (int i = 0; i < wideSteps; ++i)
@@ -351,7 +353,7 @@ DRISSEL_AVX512 inline void sumsAvx512 (const float* row, float weightOfNext, con
     if constexpr (lastEight)
     {
         constexpr int j = 16 * wideSteps;
-        const __m256 weight = _mm256_set1_ps (weightOfNext);
+        const __m256 weight = _mm512_castps512_ps256 (wideWeight);
         const __m256 tap = _mm256_fmadd_ps (weight, _mm256_load_ps (row + stepsOffset + j), _mm256_load_ps (row + j));
 
         if constexpr (wideSteps > 0)
