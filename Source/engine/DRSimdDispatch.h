@@ -21,6 +21,9 @@ inline bool processorHasAvx2AndFma()
 // workstation processors of 2017 to 2020, which lower their clock for the whole core while
 // they run 512-bit work: there it would cost the host's other plug-ins more than it saves.
 #define DRISSEL_AVX512 __attribute__ ((target ("avx2,fma,avx512f,avx512vl,avx512dq")))
+// For loops the compiler vectorises itself: it then takes the 512-bit registers.
+#define DRISSEL_AVX512_LOOPS \
+    __attribute__ ((target ("avx2,fma,avx512f,avx512vl,avx512dq,avx512bw,prefer-vector-width=512")))
 
 inline bool processorPrefersAvx512()
 {

@@ -323,10 +323,28 @@ DRISSEL_AVX2_FMA __attribute__ ((flatten)) void renderRunAvx2 (Run& voice, Sink&
     renderRunOf<true> (voice, sink, base, inLeft, inRight, index, count, silentLastSample, window);
 }
 
+// The same again in AVX-512 registers, where the processor prefers them: sixteen samples a
+// step, and as many bytes loaded at once. Each sample's arithmetic is that of the AVX2 copy, so
+// the samples are the same to the bit.
+template <typename Sink, typename Window>
+DRISSEL_AVX512_LOOPS __attribute__ ((flatten)) void renderRunAvx512 (Run& voice, Sink& sink, int base,
+                                                                     const float* inLeft, const float* inRight,
+                                                                     int index, int count, bool silentLastSample,
+                                                                     const Window& window)
+{
+    renderRunOf<true> (voice, sink, base, inLeft, inRight, index, count, silentLastSample, window);
+}
+
 bool hasAvx2()
 {
     static const bool has = processorHasAvx2AndFma();
     return has;
+}
+
+bool prefersAvx512()
+{
+    static const bool prefers = processorPrefersAvx512();
+    return prefers;
 }
 #endif
 } // namespace
@@ -336,6 +354,12 @@ void renderRun (Run& voice, Sink& sink, int base, const float* inLeft, const flo
                 bool silentLastSample, const Window& window)
 {
 #if DRISSEL_HAS_AVX2_PATH
+    if (prefersAvx512())
+    {
+        renderRunAvx512 (voice, sink, base, inLeft, inRight, index, count, silentLastSample, window);
+        return;
+    }
+
     if (hasAvx2())
     {
         renderRunAvx2 (voice, sink, base, inLeft, inRight, index, count, silentLastSample, window);
