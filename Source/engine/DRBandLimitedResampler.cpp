@@ -311,10 +311,7 @@ DRISSEL_AVX2_FMA void renderAnyAvx2 (const DRResamplerKernel& kernel, PhasePick 
     }
 }
 
-// GCC 12's AVX-512 headers fill the lanes they leave undefined from uninitialised variables and
-// then warn about them wherever their casts and extractions are inlined.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+DRISSEL_AVX512_INTRINSICS_BEGIN
 
 // The same sums with AVX-512 registers, where the processor has them. The kernels are bound by
 // their loads: 16 taps in one register load in one go what took two, and the rows of the
@@ -467,7 +464,7 @@ DRISSEL_AVX512 void renderAnyAvx512 (const DRResamplerKernel& kernel, PhasePick 
     }
 }
 
-#pragma GCC diagnostic pop
+DRISSEL_AVX512_INTRINSICS_END
 #endif
 
 RenderFunction renderFunctionFor (DRBandLimitedResampler::Loops loops)

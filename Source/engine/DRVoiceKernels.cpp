@@ -26,15 +26,30 @@ struct WindowedGain
 // forwards or backwards, a segment's quadratic at a time. The values at the segments' ends and
 // middles, and the quadratics through them, are worked out for several segments at once, in
 // loops the compiler vectorises; a segment then costs little more than its own loop.
+constexpr int segmentsAtOnce = 16;
+
+// The quadratics of the given number of consecutive segments (at most segmentsAtOnce), the
+// first starting lowest samples into the pass.
+template <bool fused>
+DRISSEL_ALWAYS_INLINE void segmentQuadratics (const SmoothedTriangle& window, int lowest, int segments,
+                                              Quadratic* quadratics)
+{
+    const int half = window.segmentLength / 2;
+    float values[2 * segmentsAtOnce + 1];
+
+    for (int v = 0; v <= 2 * segments; ++v)
+        values[v] = window.template closedAt<fused> (lowest + v * half);
+
+    for (int q = 0; q < segments; ++q)
+        quadratics[q] = window.segmentThrough (values[2 * q], values[2 * q + 1], values[2 * q + 2]);
+}
+
 template <bool fused>
 DRISSEL_ALWAYS_INLINE void segmentValues (const SmoothedTriangle& window, int fromStart, int direction, int count,
                                           float level, float* out)
 {
-    constexpr int segmentsAtOnce = 16;
     const int segmentLength = window.segmentLength;
     const int shift = window.segmentShift;
-    const int half = segmentLength / 2;
-    float values[2 * segmentsAtOnce + 1];
     Quadratic quadratics[segmentsAtOnce];
 
     for (int done = 0; done < count;)
@@ -45,11 +60,7 @@ DRISSEL_ALWAYS_INLINE void segmentValues (const SmoothedTriangle& window, int fr
         const int firstSegmentStart = window.segmentStartOf (from);
         const int lowest = direction > 0 ? firstSegmentStart : firstSegmentStart - (segments - 1) * segmentLength;
 
-        for (int v = 0; v <= 2 * segments; ++v)
-            values[v] = window.template closedAt<fused> (lowest + v * half);
-
-        for (int q = 0; q < segments; ++q)
-            quadratics[q] = window.segmentThrough (values[2 * q], values[2 * q + 1], values[2 * q + 2]);
+        segmentQuadratics<fused> (window, lowest, segments, quadratics);
 
         int index = (firstSegmentStart - lowest) >> shift;
         int intoSegment = from - firstSegmentStart;
@@ -133,6 +144,99 @@ DRISSEL_ALWAYS_INLINE void forEachWindowed (const Window& window, int count, int
     forEachWindowedPlainly<fused> (window, count, fromStart, direction, body);
 }
 
+#if DRISSEL_HAS_AVX2_PATH
+DRISSEL_AVX512_INTRINSICS_BEGIN
+
+template <typename Sink>
+constexpr bool isSteadyMixingSink = std::is_same_v<Sink, MixingSink<SteadyPan, true>>
+                                 || std::is_same_v<Sink, MixingSink<SteadyPan, false>>;
+
+// The middle of a smoothed-triangle pass played forwards, as a settled pan mixes it: each
+// sample's gain worked out from its segment's quadratic in the mixing loop itself, sixteen
+// samples a step, the lanes taking their segment's coefficients from registers that hold
+// sixteen segments. Where the gains went through a buffer first, the two passes over it and the
+// loops of each segment cost more than the arithmetic; with 32 registers the one loop fits.
+// Every sample's arithmetic is that of segmentValues and the sink's run, to the bit.
+template <typename Sink>
+DRISSEL_AVX512_LOOPS void mixSmoothedTriangleForwardAvx512 (Sink& sink, int k, const float* inLeft,
+                                                                            const float* inRight, int index, int count,
+                                                                            const SmoothedTriangle& window,
+                                                                            int fromStart, float level)
+{
+    constexpr bool replacing = std::is_same_v<Sink, MixingSink<SteadyPan, true>>;
+    const int shift = window.segmentShift;
+    const __m128i shiftCount = _mm_cvtsi32_si128 (shift);
+    const __m512i intoSegmentMask = _mm512_set1_epi32 (window.segmentLength - 1);
+    const __m512i lanes = _mm512_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m512i magnitudeMask = _mm512_set1_epi32 (0x7fffffff);
+    const __m512 levels = _mm512_set1_ps (level);
+    const __m512 panLeft = _mm512_set1_ps (sink.panLeft.value);
+    const __m512 panRight = _mm512_set1_ps (sink.panRight.value);
+    float* const outLeft = sink.left + k;
+    float* const outRight = sink.right + k;
+    __m512i peak = _mm512_setzero_si512();
+
+    for (int done = 0; done < count;)
+    {
+        const int from = fromStart + done;
+        const int firstSegment = from >> shift;
+        const int segments = juce::jmin (segmentsAtOnce, ((from + count - done - 1) >> shift) - firstSegment + 1);
+        const int length = juce::jmin (count - done, ((firstSegment + segments) << shift) - from);
+
+        Quadratic quadratics[segmentsAtOnce];
+        segmentQuadratics<true> (window, firstSegment << shift, segments, quadratics);
+        float as[segmentsAtOnce] {}, bs[segmentsAtOnce] {}, cs[segmentsAtOnce] {};
+        for (int q = 0; q < segments; ++q)
+        {
+            as[q] = quadratics[q].a;
+            bs[q] = quadratics[q].b;
+            cs[q] = quadratics[q].c;
+        }
+        const __m512 a = _mm512_loadu_ps (as), b = _mm512_loadu_ps (bs), c = _mm512_loadu_ps (cs);
+        const __m512i firstSegments = _mm512_set1_epi32 (firstSegment);
+
+        for (int j = 0; j < length; j += 16)
+        {
+            const int at = done + j;
+            const __mmask16 mask = (__mmask16) (length - j >= 16 ? 0xffff : (1u << (length - j)) - 1u);
+            const __m512i fromStarts = _mm512_add_epi32 (_mm512_set1_epi32 (fromStart + at), lanes);
+            const __m512i segment = _mm512_sub_epi32 (_mm512_srl_epi32 (fromStarts, shiftCount), firstSegments);
+            const __m512 intoSegment = _mm512_cvtepi32_ps (_mm512_and_si512 (fromStarts, intoSegmentMask));
+
+            // Quadratic::at, then the level, as segmentValues has them.
+            const __m512 inner = _mm512_fmadd_ps (intoSegment, _mm512_permutexvar_ps (segment, c),
+                                                  _mm512_permutexvar_ps (segment, b));
+            const __m512 gain = _mm512_mul_ps (
+                _mm512_fmadd_ps (intoSegment, inner, _mm512_permutexvar_ps (segment, a)), levels);
+
+            const __m512 l = _mm512_mul_ps (gain, _mm512_maskz_loadu_ps (mask, inLeft + index + at));
+            const __m512 r = _mm512_mul_ps (gain, _mm512_maskz_loadu_ps (mask, inRight + index + at));
+            peak = _mm512_max_epi32 (peak, _mm512_max_epi32 (_mm512_and_si512 (_mm512_castps_si512 (l), magnitudeMask),
+                                                             _mm512_and_si512 (_mm512_castps_si512 (r), magnitudeMask)));
+
+            if constexpr (replacing)
+            {
+                _mm512_mask_storeu_ps (outLeft + at, mask, _mm512_mul_ps (l, panLeft));
+                _mm512_mask_storeu_ps (outRight + at, mask, _mm512_mul_ps (r, panRight));
+            }
+            else
+            {
+                _mm512_mask_storeu_ps (outLeft + at, mask,
+                                       _mm512_fmadd_ps (l, panLeft, _mm512_maskz_loadu_ps (mask, outLeft + at)));
+                _mm512_mask_storeu_ps (outRight + at, mask,
+                                       _mm512_fmadd_ps (r, panRight, _mm512_maskz_loadu_ps (mask, outRight + at)));
+            }
+        }
+
+        done += length;
+    }
+
+    sink.peakBits = std::max (sink.peakBits, _mm512_reduce_max_epi32 (peak));
+}
+
+DRISSEL_AVX512_INTRINSICS_END
+#endif
+
 // Every playing grain runs through a stretch of its pass for every sample, so while the gate
 // stands still the gains are worked out a piece at a time in loops the compiler vectorises,
 // and only a gliding gate or a pass's silenced last sample take the sample-by-sample path.
@@ -140,7 +244,7 @@ DRISSEL_ALWAYS_INLINE void forEachWindowed (const Window& window, int count, int
 // The body of renderRun, compiled once for the baseline instruction set and, where the
 // processor has them, once more for AVX2 and FMA: eight samples a step instead of four, and the
 // peak scan's integer maximum in one instruction instead of four.
-template <bool fused, typename Sink, typename Window>
+template <bool fused, typename Sink, typename Window, bool wide = false>
 DRISSEL_ALWAYS_INLINE void renderRunOf (Run& voice, Sink& sink, int base, const float* inLeft, const float* inRight,
                                        int index, int count, bool silentLastSample, const Window& window)
 {
@@ -192,6 +296,19 @@ DRISSEL_ALWAYS_INLINE void renderRunOf (Run& voice, Sink& sink, int base, const 
                 {
                     if constexpr (std::is_same_v<Window, SmoothedTriangle>)
                     {
+#if DRISSEL_HAS_AVX2_PATH
+                        if constexpr (wide && isSteadyMixingSink<Sink>)
+                        {
+                            if (direction > 0)
+                            {
+                                mixSmoothedTriangleForwardAvx512 (sink, base + k, inLeft, inRight, index, length,
+                                                                  window, position - loopStart, level);
+                                advance (length);
+                                k += length;
+                                continue;
+                            }
+                        }
+#endif
                         // A piece's gains by segments, then one mixing loop over the piece: a mixing
                         // loop per segment would spend as much on starting and ending as on mixing.
                         float gains[pieceLength];
@@ -332,7 +449,7 @@ DRISSEL_AVX512_LOOPS __attribute__ ((flatten)) void renderRunAvx512 (Run& voice,
                                                                      int index, int count, bool silentLastSample,
                                                                      const Window& window)
 {
-    renderRunOf<true> (voice, sink, base, inLeft, inRight, index, count, silentLastSample, window);
+    renderRunOf<true, Sink, Window, true> (voice, sink, base, inLeft, inRight, index, count, silentLastSample, window);
 }
 
 bool hasAvx2()

@@ -152,3 +152,74 @@ TEST_F (VoiceAgainstReference, MixesPannedOntoTheBufferAndKeepsTheUnpannedPeak)
                              juce::jmax (bare.getMagnitude (0, 0, total), bare.getMagnitude (1, 0, total)));
         }
 }
+
+// Grains of 85 ms and more work the smoothed triangle's middle out by segments; where the pan
+// has settled, a group's first voice writes and the others add it, panned, in one pass over
+// the samples. Every sample is the bare voice times the pan's gain, in blocks of any length, and
+// the peak is the bare voice's.
+TEST_F (VoiceAgainstReference, MixesLongSmoothedPassesAtASettledPanAsTheBareVoicePanned)
+{
+    fillCaptureWithIndices();
+
+    // Segments of 32, 64 and 128 samples; the first runs over the end of the capture.
+    struct LoopCase
+    {
+        int start, length, offset;
+    };
+    const LoopCase loops[] = { { captureLength - 2500, 5000, 700 }, { 3000, 12000, 5555 }, { 2000, 41000, 19999 } };
+
+    for (const auto& loop : loops)
+        for (const int direction : { 1, -1 })
+            for (const bool replacing : { true, false })
+            {
+                SCOPED_TRACE (testing::Message() << "loop " << loop.length << " direction " << direction
+                                                 << (replacing ? " writing" : " adding"));
+                const int total = loop.length + 3000;
+                const auto startGrain = [&]
+                {
+                    voice.prepare (sampleRate);
+                    startLoop (loop.start, loop.length, loop.start + loop.offset, direction);
+                    state.shape = state.nextShape = DRWindowShape::smoothedTriangle;
+                };
+
+                startGrain();
+                auto bare = unwritten (total);
+                voice.render ({ &bare, 0, total });
+
+                startGrain();
+                constexpr float panPosition = -0.3f;
+                state.panner.jumpTo (panPosition);
+                state.pan.setCurrentAndTargetValue (panPosition);
+                state.peakLevel = 0.0f;
+                const float gains[] = { state.panner.leftGain(), state.panner.rightGain() };
+
+                juce::AudioBuffer<float> mixed (2, total);
+                for (int channel = 0; channel < 2; ++channel)
+                    juce::FloatVectorOperations::fill (mixed.getWritePointer (channel), 0.25f, total);
+
+                const int blockLengths[] = { 512, 1, 37, 1000, 200 };
+                for (int start = 0, block = 0; start < total; ++block)
+                {
+                    const int length = juce::jmin (blockLengths[block % 5], total - start);
+                    const juce::AudioSourceChannelInfo info (&mixed, start, length);
+                    if (replacing)
+                        voice.writeBlock (info);
+                    else
+                        voice.addBlock (info);
+                    start += length;
+                }
+
+                for (int channel = 0; channel < 2; ++channel)
+                    for (int k = 0; k < total; ++k)
+                    {
+                        const float panned = bare.getSample (channel, k) * gains[channel];
+                        if (replacing)
+                            ASSERT_EQ (mixed.getSample (channel, k), panned) << "channel " << channel << " sample " << k;
+                        else
+                            ASSERT_NEAR (mixed.getSample (channel, k), 0.25f + panned, 1.0e-6f)
+                                << "channel " << channel << " sample " << k;
+                    }
+
+                EXPECT_EQ (state.peakLevel, juce::jmax (bare.getMagnitude (0, 0, total), bare.getMagnitude (1, 0, total)));
+            }
+}
