@@ -109,10 +109,10 @@ DRISSEL_AVX2_FMA inline void filterVectors (const float* taps, const float* in, 
         _mm256_storeu_ps (out + 8 * v, _mm256_add_ps (even[v], odd[v]));
 }
 
-DRISSEL_AVX2_FMA void filterAvx2 (const float* taps, const float* in, const float* halfOf, float* out, int numOutputs)
+DRISSEL_AVX2_FMA void filterAvx2From (int i, const float* taps, const float* in, const float* halfOf, float* out,
+                                     int numOutputs)
 {
-    const auto halfAt = [halfOf] (int i) { return halfOf != nullptr ? halfOf + i : nullptr; };
-    int i = 0;
+    const auto halfAt = [halfOf] (int k) { return halfOf != nullptr ? halfOf + k : nullptr; };
 
     for (; i + 16 <= numOutputs; i += 16)
         filterVectors<2> (taps, in + i, halfAt (i), out + i);
@@ -135,7 +135,61 @@ DRISSEL_AVX2_FMA void filterAvx2 (const float* taps, const float* in, const floa
     }
 }
 
-const FilterFunction chosenFilter = processorHasAvx2AndFma() ? filterAvx2 : filterPortable;
+DRISSEL_AVX2_FMA void filterAvx2 (const float* taps, const float* in, const float* halfOf, float* out, int numOutputs)
+{
+    filterAvx2From (0, taps, in, halfOf, out, numOutputs);
+}
+
+DRISSEL_AVX512_INTRINSICS_BEGIN
+
+// The same in AVX-512 registers, sixteen outputs a vector: each lane does what a lane of the
+// AVX2 vectors does, so the outputs are the same to the bit.
+template <int vectors>
+DRISSEL_AVX512 inline void filterVectorsAvx512 (const float* taps, const float* in, const float* halfOf, float* out)
+{
+    __m512 even[vectors], odd[vectors];
+
+    for (int v = 0; v < vectors; ++v)
+    {
+        even[v] = halfOf != nullptr ? _mm512_mul_ps (_mm512_set1_ps (0.5f), _mm512_loadu_ps (halfOf + 16 * v))
+                                    : _mm512_setzero_ps();
+        odd[v] = _mm512_setzero_ps();
+    }
+
+    for (int j = 0; j < numEvenTaps; j += 2)
+    {
+        const __m512 evenTap = _mm512_set1_ps (taps[j]), oddTap = _mm512_set1_ps (taps[j + 1]);
+
+        for (int v = 0; v < vectors; ++v)
+        {
+            even[v] = _mm512_fmadd_ps (evenTap, _mm512_loadu_ps (in + 16 * v + j), even[v]);
+            odd[v] = _mm512_fmadd_ps (oddTap, _mm512_loadu_ps (in + 16 * v + j + 1), odd[v]);
+        }
+    }
+
+    for (int v = 0; v < vectors; ++v)
+        _mm512_storeu_ps (out + 16 * v, _mm512_add_ps (even[v], odd[v]));
+}
+
+DRISSEL_AVX512 void filterAvx512 (const float* taps, const float* in, const float* halfOf, float* out, int numOutputs)
+{
+    const auto halfAt = [halfOf] (int k) { return halfOf != nullptr ? halfOf + k : nullptr; };
+    int i = 0;
+
+    for (; i + 32 <= numOutputs; i += 32)
+        filterVectorsAvx512<2> (taps, in + i, halfAt (i), out + i);
+
+    for (; i + 16 <= numOutputs; i += 16)
+        filterVectorsAvx512<1> (taps, in + i, halfAt (i), out + i);
+
+    filterAvx2From (i, taps, in, halfOf, out, numOutputs);
+}
+
+DRISSEL_AVX512_INTRINSICS_END
+
+const FilterFunction chosenFilter = processorPrefersAvx512() ? filterAvx512
+                                  : processorHasAvx2AndFma() ? filterAvx2
+                                                             : filterPortable;
 #else
 const FilterFunction chosenFilter = filterPortable;
 #endif
