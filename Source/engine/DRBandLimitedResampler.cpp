@@ -95,24 +95,86 @@ using RenderFunction = void (*) (const DRResamplerKernel&, PhasePick, const floa
 
 #if DRISSEL_HAS_AVX2_PATH
 
-// Where one output's taps start in the input, where its phase's rows start, and its weight.
-struct OutputPlace
+// The walk in one 64-bit number, whole samples above the fraction: an output's first tap and
+// phase row come from it with a shift or two in the integer units, where they cost nothing the
+// vector units need. (Worked out in vectors and stored for the loop to read, they had each
+// load wait for a store it could not be forwarded from.)
+struct PackedWalk
 {
-    int firstTap;
-    int row;
-    float weight;
+    uint64_t at;
+    uint64_t step;
+
+    explicit PackedWalk (const Walk& walk)
+        : at ((uint64_t) (uint32_t) walk.firstTap << 32 | walk.fraction),
+          step ((uint64_t) (uint32_t) walk.whole << 32 | walk.step)
+    {}
+
+    int firstTap() const { return (int) (at >> 32); }
+    uint32_t fraction() const { return (uint32_t) at; }
 };
 
+// The weights of eight outputs at once, in vectors, with the same roundings as PhasePick's.
+class EightWeights
+{
+public:
+    DRISSEL_AVX2_FMA EightWeights (const PackedWalk& walk, PhasePick pick)
+        : fractionMask (_mm256_set1_epi32 ((int) ((1u << pick.shift) - 1u))),
+          weightScale (_mm256_set1_ps (pick.scale))
+    {
+        const auto step = (int64_t) walk.step;
+        firstFour = _mm256_add_epi64 (_mm256_set1_epi64x ((int64_t) walk.at), _mm256_set_epi64x (3 * step, 2 * step, step, 0));
+        lastFour = _mm256_add_epi64 (firstFour, _mm256_set1_epi64x (4 * step));
+        eightSteps = _mm256_set1_epi64x (8 * step);
+    }
+
+    // Writes the next eight outputs' weights and moves on past them.
+    DRISSEL_AVX2_FMA void next (float* weights)
+    {
+        // The low halves of the eight 64-bit positions, in order.
+        const __m256i lowHalves = _mm256_setr_epi32 (0, 2, 4, 6, 1, 3, 5, 7);
+        const __m256i fractions = _mm256_permute2x128_si256 (_mm256_permutevar8x32_epi32 (firstFour, lowHalves),
+                                                             _mm256_permutevar8x32_epi32 (lastFour, lowHalves), 0x20);
+        _mm256_storeu_ps (weights,
+                          _mm256_mul_ps (_mm256_cvtepi32_ps (_mm256_and_si256 (fractions, fractionMask)), weightScale));
+
+        firstFour = _mm256_add_epi64 (firstFour, eightSteps);
+        lastFour = _mm256_add_epi64 (lastFour, eightSteps);
+    }
+
+private:
+    __m256i fractionMask;
+    __m256 weightScale;
+    __m256i firstFour, lastFour, eightSteps;
+};
+
+// Where one output's taps start in the input and its phase's rows in the kernel, with its weight.
+struct OutputPlace
+{
+    const float* row;
+    int firstTap;
+    const float* weight;
+};
+
+// The next output's place, and the walk moved on past it.
+template <int rowLength>
+inline OutputPlace takePlace (PackedWalk& walk, const float* phases, PhasePick pick, const float* weight)
+{
+    const OutputPlace place { phases + (size_t) pick.phase (walk.fraction()) * rowLength, walk.firstTap(), weight };
+    walk.at += walk.step;
+    return place;
+}
+
 template <int blocks>
-DRISSEL_AVX2_FMA inline void sumsForOneOutput (const float* phases, OutputPlace place, const float* inLeft,
-                                               const float* inRight, __m256& sumLeft, __m256& sumRight)
+DRISSEL_AVX2_FMA inline void sumsForOneOutput (OutputPlace place, const float* inLeft, const float* inRight,
+                                               __m256& sumLeft, __m256& sumRight)
 {
     constexpr int numTaps = 8 * blocks;
     constexpr int stepsOffset = DRResamplerKernels::stepsOffsetFor (numTaps);
-    const float* phase0 = phases + place.row;
+    const float* phase0 = place.row;
     const float* x0 = inLeft + place.firstTap;
     const float* x1 = inRight + place.firstTap;
-    const __m256 weight = _mm256_set1_ps (place.weight);
+    // From memory: a load, where from a register it would take a shuffle the folds need.
+    const __m256 weight = _mm256_broadcast_ss (place.weight);
     sumLeft = _mm256_setzero_ps();
     sumRight = _mm256_setzero_ps();
 
@@ -133,74 +195,16 @@ DRISSEL_AVX2_FMA inline __m128 foldPair (__m256 left0, __m256 right0, __m256 lef
     return _mm_add_ps (_mm256_castps256_ps128 (quads), _mm256_extractf128_ps (quads, 1));
 }
 
-// The places of eight outputs at once. The walk in one 64-bit number, whole samples above the
-// fraction, steps eight outputs with two vector adds; the phase picks and weights follow in
-// vectors, with the same roundings as one at a time.
-class EightPlaces
-{
-public:
-    DRISSEL_AVX2_FMA EightPlaces (const Walk& walk, PhasePick pick, int rowLength)
-        : shift (_mm_cvtsi32_si128 (pick.shift)),
-          fractionMask (_mm256_set1_epi32 ((int) ((1u << pick.shift) - 1u))),
-          weightScale (_mm256_set1_ps (pick.scale)),
-          rowLength (_mm256_set1_epi32 (rowLength))
-    {
-        const int64_t step = (int64_t) ((uint64_t) (uint32_t) walk.whole << 32 | walk.step);
-        const int64_t start = (int64_t) ((uint64_t) (uint32_t) walk.firstTap << 32 | walk.fraction);
-        firstFour = _mm256_add_epi64 (_mm256_set1_epi64x (start), _mm256_set_epi64x (3 * step, 2 * step, step, 0));
-        lastFour = _mm256_add_epi64 (firstFour, _mm256_set1_epi64x (4 * step));
-        eightSteps = _mm256_set1_epi64x (8 * step);
-    }
-
-    // Writes the next eight outputs' places and moves on past them.
-    DRISSEL_AVX2_FMA void next (OutputPlace* places)
-    {
-        // Each 64-bit position as [fraction, whole]: the fractions of all eight to one register,
-        // the whole samples to another.
-        const __m256i byHalves = _mm256_setr_epi32 (0, 2, 4, 6, 1, 3, 5, 7);
-        const __m256i first = _mm256_permutevar8x32_epi32 (firstFour, byHalves);
-        const __m256i last = _mm256_permutevar8x32_epi32 (lastFour, byHalves);
-        const __m256i fractions = _mm256_permute2x128_si256 (first, last, 0x20);
-        const __m256i firstTaps = _mm256_permute2x128_si256 (first, last, 0x31);
-        const __m256i rows = _mm256_mullo_epi32 (_mm256_srl_epi32 (fractions, shift), rowLength);
-        const __m256 weights =
-            _mm256_mul_ps (_mm256_cvtepi32_ps (_mm256_and_si256 (fractions, fractionMask)), weightScale);
-
-        int taps[8], rowStarts[8];
-        float weightOf[8];
-        _mm256_storeu_si256 ((__m256i*) taps, firstTaps);
-        _mm256_storeu_si256 ((__m256i*) rowStarts, rows);
-        _mm256_storeu_ps (weightOf, weights);
-
-        for (int o = 0; o < 8; ++o)
-            places[o] = { taps[o], rowStarts[o], weightOf[o] };
-
-        firstFour = _mm256_add_epi64 (firstFour, eightSteps);
-        lastFour = _mm256_add_epi64 (lastFour, eightSteps);
-    }
-
-private:
-    __m128i shift;
-    __m256i fractionMask;
-    __m256 weightScale;
-    __m256i rowLength;
-    __m256i firstFour, lastFour, eightSteps;
-};
-
-DRISSEL_AVX2_FMA inline OutputPlace placeOf (const Walk& walk, PhasePick pick, int rowLength)
-{
-    return { walk.firstTap, pick.phase (walk.fraction) * rowLength, pick.weight (walk.fraction) };
-}
-
 // Four outputs' sums folded together and stored as vectors.
-template <int blocks>
-DRISSEL_AVX2_FMA inline void renderFour (const float* phases, const OutputPlace* places, const float* inLeft,
-                                         const float* inRight, float* left, float* right, bool adding)
+template <int blocks, int rowLength>
+DRISSEL_AVX2_FMA inline void renderFour (PackedWalk& walk, const float* phases, PhasePick pick, const float* weights,
+                                         const float* inLeft, const float* inRight, float* left, float* right,
+                                         bool adding)
 {
     __m256 l[4], r[4];
 
     for (int o = 0; o < 4; ++o)
-        sumsForOneOutput<blocks> (phases, places[o], inLeft, inRight, l[o], r[o]);
+        sumsForOneOutput<blocks> (takePlace<rowLength> (walk, phases, pick, weights + o), inLeft, inRight, l[o], r[o]);
 
     const __m128 first = foldPair (l[0], r[0], l[1], r[1]);
     const __m128 second = foldPair (l[2], r[2], l[3], r[3]);
@@ -227,13 +231,15 @@ DRISSEL_AVX2_FMA inline __m256 foldEight (const __m256* sums)
 
 // Eight outputs of the shortest kernel folded and stored together: with one step of taps each,
 // the folds are most of their work. Longer kernels need their registers for the sums.
-DRISSEL_AVX2_FMA inline void renderEightOfOneStep (const float* phases, const OutputPlace* places, const float* inLeft,
-                                                   const float* inRight, float* left, float* right, bool adding)
+template <int rowLength>
+DRISSEL_AVX2_FMA inline void renderEightOfOneStep (PackedWalk& walk, const float* phases, PhasePick pick,
+                                                   const float* weights, const float* inLeft, const float* inRight,
+                                                   float* left, float* right, bool adding)
 {
     __m256 l[8], r[8];
 
     for (int o = 0; o < 8; ++o)
-        sumsForOneOutput<1> (phases, places[o], inLeft, inRight, l[o], r[o]);
+        sumsForOneOutput<1> (takePlace<rowLength> (walk, phases, pick, weights + o), inLeft, inRight, l[o], r[o]);
 
     __m256 lefts = foldEight (l), rights = foldEight (r);
     if (adding)
@@ -256,44 +262,46 @@ DRISSEL_AVX2_FMA void renderAvx2 (const DRResamplerKernel& kernel, PhasePick pic
     constexpr int rowLength = 2 * DRResamplerKernels::stepsOffsetFor (8 * blocks);
     // Copies the compiler can keep in registers, where the stores to the output might alias them.
     const float* phases = kernel.phases;
-    Walk walk = walkToAdvance;
+    const Walk walk = walkToAdvance;
+    PackedWalk packed (walk);
     int k = 0;
 
     if (numOutputs >= 8)
     {
-        EightPlaces eight (walk, pick, rowLength);
-        OutputPlace places[8];
+        EightWeights eight (packed, pick);
+        float weights[8];
 
         for (; k + 8 <= numOutputs; k += 8)
         {
-            eight.next (places);
+            eight.next (weights);
 
             if constexpr (blocks == 1)
             {
-                renderEightOfOneStep (phases, places, inLeft, inRight, left + k, right + k, adding);
+                renderEightOfOneStep<rowLength> (packed, phases, pick, weights, inLeft, inRight, left + k, right + k,
+                                                 adding);
             }
             else
             {
-                renderFour<blocks> (phases, places, inLeft, inRight, left + k, right + k, adding);
-                renderFour<blocks> (phases, places + 4, inLeft, inRight, left + k + 4, right + k + 4, adding);
+                renderFour<blocks, rowLength> (packed, phases, pick, weights, inLeft, inRight, left + k, right + k,
+                                               adding);
+                renderFour<blocks, rowLength> (packed, phases, pick, weights + 4, inLeft, inRight, left + k + 4,
+                                               right + k + 4, adding);
             }
         }
-
-        walk = walk.after (k);
     }
 
     for (; k < numOutputs; ++k)
     {
         __m256 l, r;
-        sumsForOneOutput<blocks> (phases, placeOf (walk, pick, rowLength), inLeft, inRight, l, r);
+        const float weight = pick.weight (packed.fraction());
+        sumsForOneOutput<blocks> (takePlace<rowLength> (packed, phases, pick, &weight), inLeft, inRight, l, r);
         const __m128 sums = foldPair (l, r, l, r);
         const float sumLeft = _mm_cvtss_f32 (sums), sumRight = _mm_cvtss_f32 (_mm_shuffle_ps (sums, sums, 1));
         left[k] = adding ? left[k] + sumLeft : sumLeft;
         right[k] = adding ? right[k] + sumRight : sumRight;
-        walk.advance();
     }
 
-    walkToAdvance = walk;
+    walkToAdvance = walk.after (numOutputs);
 }
 
 DRISSEL_AVX2_FMA void renderAnyAvx2 (const DRResamplerKernel& kernel, PhasePick pick, const float* inLeft,
@@ -366,21 +374,31 @@ DRISSEL_AVX512 inline void sumsAvx512 (const float* row, float weightOfNext, con
     }
 }
 
-// The walk in one 64-bit number, whole samples above the fraction: an output's first tap and
-// phase row come from it with a shift or two, in the integer units, and the weights of eight
-// outputs at a time in one vector, where the vector units are busy with the sums.
-struct PackedWalk
+// EightWeights in one register of eight 64-bit positions: a third of the instructions.
+class EightWeightsAvx512
 {
-    uint64_t at;
-    uint64_t step;
-
-    explicit PackedWalk (const Walk& walk)
-        : at ((uint64_t) (uint32_t) walk.firstTap << 32 | walk.fraction),
-          step ((uint64_t) (uint32_t) walk.whole << 32 | walk.step)
+public:
+    DRISSEL_AVX512 EightWeightsAvx512 (const PackedWalk& walk, PhasePick pick)
+        : fractionMask (_mm256_set1_epi32 ((int) ((1u << pick.shift) - 1u))),
+          weightScale (_mm256_set1_ps (pick.scale)),
+          eightSteps (_mm512_set1_epi64 ((long long) (8 * walk.step))),
+          eightAt (_mm512_add_epi64 (_mm512_set1_epi64 ((long long) walk.at),
+                                     _mm512_mullo_epi64 (_mm512_set1_epi64 ((long long) walk.step),
+                                                         _mm512_setr_epi64 (0, 1, 2, 3, 4, 5, 6, 7))))
     {}
 
-    int firstTap() const { return (int) (at >> 32); }
-    uint32_t fraction() const { return (uint32_t) at; }
+    DRISSEL_AVX512 void next (float* weights)
+    {
+        const __m256i fractions = _mm512_cvtepi64_epi32 (eightAt);
+        _mm256_storeu_ps (weights,
+                          _mm256_mul_ps (_mm256_cvtepi32_ps (_mm256_and_si256 (fractions, fractionMask)), weightScale));
+        eightAt = _mm512_add_epi64 (eightAt, eightSteps);
+    }
+
+private:
+    __m256i fractionMask;
+    __m256 weightScale;
+    __m512i eightSteps, eightAt;
 };
 
 template <int blocks>
@@ -397,21 +415,12 @@ DRISSEL_AVX512 void renderAvx512 (const DRResamplerKernel& kernel, PhasePick pic
 
     if (numOutputs >= 8)
     {
-        const __m512i eightSteps = _mm512_set1_epi64 ((long long) (8 * packed.step));
-        __m512i eightAt = _mm512_add_epi64 (_mm512_set1_epi64 ((long long) packed.at),
-                                            _mm512_mullo_epi64 (_mm512_set1_epi64 ((long long) packed.step),
-                                                                _mm512_setr_epi64 (0, 1, 2, 3, 4, 5, 6, 7)));
-        const __m256i fractionMask = _mm256_set1_epi32 ((int) ((1u << pick.shift) - 1u));
-        const __m256 weightScale = _mm256_set1_ps (pick.scale);
+        EightWeightsAvx512 eight (packed, pick);
         float weights[8];
 
         for (; k + 8 <= numOutputs; k += 8)
         {
-            // The same weights as PhasePick's, from the low halves of the eight positions.
-            const __m256i fractions = _mm512_cvtepi64_epi32 (eightAt);
-            _mm256_storeu_ps (weights, _mm256_mul_ps (_mm256_cvtepi32_ps (_mm256_and_si256 (fractions, fractionMask)),
-                                                      weightScale));
-            eightAt = _mm512_add_epi64 (eightAt, eightSteps);
+            eight.next (weights);
 
             __m256 lefts[8], rights[8];
 

@@ -450,8 +450,26 @@ __attribute__ ((target ("avx2"))) void allPassStretchAvx2 (float* samples, float
 }
 #endif
 
+#if DRISSEL_HAS_AVX2_PATH
+// Sixteen samples a step, where the processor prefers AVX-512.
+DRISSEL_AVX512_LOOPS void allPassStretchAvx512 (float* samples, float* part, int stretch)
+{
+    allPassStretchOf (samples, part, stretch);
+}
+#endif
+
 using AllPassStretchFunction = void (*) (float*, float*, int);
-const AllPassStretchFunction allPassStretch = DRISSEL_AVX2_OR_BASELINE (allPassStretchAvx2, allPassStretchBaseline);
+
+AllPassStretchFunction chooseAllPassStretch()
+{
+#if DRISSEL_HAS_AVX2_PATH
+    if (processorPrefersAvx512())
+        return allPassStretchAvx512;
+#endif
+    return DRISSEL_AVX2_OR_BASELINE (allPassStretchAvx2, allPassStretchBaseline);
+}
+
+const AllPassStretchFunction allPassStretch = chooseAllPassStretch();
 } // namespace
 
 void DRReverb::runAllPasses (int channel, float* signal, int count)
