@@ -1,4 +1,5 @@
 #include "engine/DRBandLimitedResampler.h"
+#include "engine/DRMulAdd.h"
 #include "engine/DRSimdDispatch.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -251,15 +252,15 @@ DRISSEL_AVX2_FMA inline void renderEightOfOneStep (PackedWalk& walk, const float
     _mm256_storeu_ps (right, rights);
 }
 
-// The same sums with AVX2 and fused multiply-adds, taken when the processor has them: eight taps
-// a step, the number of steps known at compile time so the loop unrolls, four outputs at a time
-// so their sums are folded together and stored as vectors, the walk taken eight outputs at a time.
-template <int blocks>
-DRISSEL_AVX2_FMA void renderAvx2 (const DRResamplerKernel& kernel, PhasePick pick, const float* inLeft,
-                                  const float* inRight, float* left, float* right, int numOutputs, Walk& walkToAdvance,
-                                  bool adding)
+// What the walk over a kernel's outputs does for every instruction set: eight outputs at a
+// time, their weights worked out together, then the rest one by one with the same arithmetic,
+// so that an output does not depend on where a block ends. Loops renders them; the wrappers
+// that call this are compiled for its instruction set and take everything inline (flatten).
+template <typename Loops>
+DRISSEL_ALWAYS_INLINE void renderWith (const DRResamplerKernel& kernel, PhasePick pick, const float* inLeft,
+                                      const float* inRight, float* left, float* right, int numOutputs,
+                                      Walk& walkToAdvance, bool adding)
 {
-    constexpr int rowLength = 2 * DRResamplerKernels::stepsOffsetFor (8 * blocks);
     // Copies the compiler can keep in registers, where the stores to the output might alias them.
     const float* phases = kernel.phases;
     const Walk walk = walkToAdvance;
@@ -268,55 +269,73 @@ DRISSEL_AVX2_FMA void renderAvx2 (const DRResamplerKernel& kernel, PhasePick pic
 
     if (numOutputs >= 8)
     {
-        EightWeights eight (packed, pick);
+        typename Loops::Weights eight (packed, pick);
         float weights[8];
 
         for (; k + 8 <= numOutputs; k += 8)
         {
             eight.next (weights);
-
-            if constexpr (blocks == 1)
-            {
-                renderEightOfOneStep<rowLength> (packed, phases, pick, weights, inLeft, inRight, left + k, right + k,
-                                                 adding);
-            }
-            else
-            {
-                renderFour<blocks, rowLength> (packed, phases, pick, weights, inLeft, inRight, left + k, right + k,
-                                               adding);
-                renderFour<blocks, rowLength> (packed, phases, pick, weights + 4, inLeft, inRight, left + k + 4,
-                                               right + k + 4, adding);
-            }
+            Loops::renderEight (packed, phases, pick, weights, inLeft, inRight, left + k, right + k, adding);
         }
     }
 
     for (; k < numOutputs; ++k)
-    {
-        __m256 l, r;
-        const float weight = pick.weight (packed.fraction());
-        sumsForOneOutput<blocks> (takePlace<rowLength> (packed, phases, pick, &weight), inLeft, inRight, l, r);
-        const __m128 sums = foldPair (l, r, l, r);
-        const float sumLeft = _mm_cvtss_f32 (sums), sumRight = _mm_cvtss_f32 (_mm_shuffle_ps (sums, sums, 1));
-        left[k] = adding ? left[k] + sumLeft : sumLeft;
-        right[k] = adding ? right[k] + sumRight : sumRight;
-    }
+        Loops::renderOne (packed, phases, pick, inLeft, inRight, left + k, right + k, adding);
 
     walkToAdvance = walk.after (numOutputs);
 }
 
-DRISSEL_AVX2_FMA void renderAnyAvx2 (const DRResamplerKernel& kernel, PhasePick pick, const float* inLeft,
-                                     const float* inRight, float* left, float* right, int numOutputs, Walk& walk, bool adding)
+// An output's sums folded, written or added onto what the output holds.
+DRISSEL_AVX2_FMA inline void storeOne (__m256 sumsLeft, __m256 sumsRight, float* left, float* right, bool adding)
 {
-    switch (kernel.numTaps)
+    const __m128 sums = foldPair (sumsLeft, sumsRight, sumsLeft, sumsRight);
+    const float sumLeft = _mm_cvtss_f32 (sums), sumRight = _mm_cvtss_f32 (_mm_shuffle_ps (sums, sums, 1));
+    *left = adding ? *left + sumLeft : sumLeft;
+    *right = adding ? *right + sumRight : sumRight;
+}
+
+// The sums with AVX2 and fused multiply-adds, taken when the processor has them: eight taps a
+// step, the number of steps known at compile time so the loop unrolls, four or eight outputs at
+// a time so their sums are folded together and stored as vectors.
+template <int blocks>
+struct Avx2Loops
+{
+    static constexpr int rowLength = 2 * DRResamplerKernels::stepsOffsetFor (8 * blocks);
+    using Weights = EightWeights;
+
+    static DRISSEL_AVX2_FMA void renderEight (PackedWalk& walk, const float* phases, PhasePick pick,
+                                              const float* weights, const float* inLeft, const float* inRight,
+                                              float* left, float* right, bool adding)
     {
-        case 8: return renderAvx2<1> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk, adding);
-        case 16: return renderAvx2<2> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk, adding);
-        case 24: return renderAvx2<3> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk, adding);
-        case 32: return renderAvx2<4> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk, adding);
-        case 40: return renderAvx2<5> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk, adding);
-        case 48: return renderAvx2<6> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk, adding);
-        default: return renderPortable (kernel, pick, inLeft, inRight, left, right, numOutputs, walk, adding);
+        if constexpr (blocks == 1)
+        {
+            renderEightOfOneStep<rowLength> (walk, phases, pick, weights, inLeft, inRight, left, right, adding);
+        }
+        else
+        {
+            renderFour<blocks, rowLength> (walk, phases, pick, weights, inLeft, inRight, left, right, adding);
+            renderFour<blocks, rowLength> (walk, phases, pick, weights + 4, inLeft, inRight, left + 4, right + 4,
+                                           adding);
+        }
     }
+
+    static DRISSEL_AVX2_FMA void renderOne (PackedWalk& walk, const float* phases, PhasePick pick,
+                                            const float* inLeft, const float* inRight, float* left, float* right,
+                                            bool adding)
+    {
+        __m256 l, r;
+        const float weight = pick.weight (walk.fraction());
+        sumsForOneOutput<blocks> (takePlace<rowLength> (walk, phases, pick, &weight), inLeft, inRight, l, r);
+        storeOne (l, r, left, right, adding);
+    }
+};
+
+template <int blocks>
+DRISSEL_AVX2_FMA __attribute__ ((flatten)) void renderAvx2 (const DRResamplerKernel& kernel, PhasePick pick,
+                                                            const float* inLeft, const float* inRight, float* left,
+                                                            float* right, int numOutputs, Walk& walk, bool adding)
+{
+    renderWith<Avx2Loops<blocks>> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk, adding);
 }
 
 DRISSEL_AVX512_INTRINSICS_BEGIN
@@ -401,88 +420,81 @@ private:
     __m512i eightSteps, eightAt;
 };
 
+// The AVX-512 loops: eight outputs' sums a step, folded together and stored as vectors.
 template <int blocks>
-DRISSEL_AVX512 void renderAvx512 (const DRResamplerKernel& kernel, PhasePick pick, const float* inLeft,
-                                  const float* inRight, float* left, float* right, int numOutputs, Walk& walkToAdvance,
-                                  bool adding)
+struct Avx512Loops
 {
-    constexpr int rowLength = 2 * DRResamplerKernels::stepsOffsetFor (8 * blocks);
-    const float* phases = kernel.phases;
-    const Walk walk = walkToAdvance;
-    PackedWalk packed (walk);
-    const auto rowOf = [&] (uint32_t fraction) { return phases + (size_t) pick.phase (fraction) * rowLength; };
-    int k = 0;
+    static constexpr int rowLength = 2 * DRResamplerKernels::stepsOffsetFor (8 * blocks);
+    using Weights = EightWeightsAvx512;
 
-    if (numOutputs >= 8)
+    static DRISSEL_AVX512 const float* rowOf (const PackedWalk& walk, const float* phases, PhasePick pick)
     {
-        EightWeightsAvx512 eight (packed, pick);
-        float weights[8];
-
-        for (; k + 8 <= numOutputs; k += 8)
-        {
-            eight.next (weights);
-
-            __m256 lefts[8], rights[8];
-
-            for (int o = 0; o < 8; ++o)
-            {
-                sumsAvx512<blocks> (rowOf (packed.fraction()), weights[o], inLeft + packed.firstTap(),
-                                    inRight + packed.firstTap(), lefts[o], rights[o]);
-                packed.at += packed.step;
-            }
-
-            __m256 leftSums = foldEight (lefts), rightSums = foldEight (rights);
-            if (adding)
-            {
-                leftSums = _mm256_add_ps (leftSums, _mm256_loadu_ps (left + k));
-                rightSums = _mm256_add_ps (rightSums, _mm256_loadu_ps (right + k));
-            }
-            _mm256_storeu_ps (left + k, leftSums);
-            _mm256_storeu_ps (right + k, rightSums);
-        }
+        return phases + (size_t) pick.phase (walk.fraction()) * rowLength;
     }
 
-    for (; k < numOutputs; ++k)
+    static DRISSEL_AVX512 void renderEight (PackedWalk& walk, const float* phases, PhasePick pick,
+                                            const float* weights, const float* inLeft, const float* inRight,
+                                            float* left, float* right, bool adding)
+    {
+        __m256 lefts[8], rights[8];
+
+        for (int o = 0; o < 8; ++o)
+        {
+            sumsAvx512<blocks> (rowOf (walk, phases, pick), weights[o], inLeft + walk.firstTap(),
+                                inRight + walk.firstTap(), lefts[o], rights[o]);
+            walk.at += walk.step;
+        }
+
+        __m256 leftSums = foldEight (lefts), rightSums = foldEight (rights);
+        if (adding)
+        {
+            leftSums = _mm256_add_ps (leftSums, _mm256_loadu_ps (left));
+            rightSums = _mm256_add_ps (rightSums, _mm256_loadu_ps (right));
+        }
+        _mm256_storeu_ps (left, leftSums);
+        _mm256_storeu_ps (right, rightSums);
+    }
+
+    static DRISSEL_AVX512 void renderOne (PackedWalk& walk, const float* phases, PhasePick pick,
+                                          const float* inLeft, const float* inRight, float* left, float* right,
+                                          bool adding)
     {
         __m256 l, r;
-        sumsAvx512<blocks> (rowOf (packed.fraction()), pick.weight (packed.fraction()),
-                            inLeft + packed.firstTap(), inRight + packed.firstTap(), l, r);
-        packed.at += packed.step;
-        const __m128 sums = foldPair (l, r, l, r);
-        const float sumLeft = _mm_cvtss_f32 (sums), sumRight = _mm_cvtss_f32 (_mm_shuffle_ps (sums, sums, 1));
-        left[k] = adding ? left[k] + sumLeft : sumLeft;
-        right[k] = adding ? right[k] + sumRight : sumRight;
+        sumsAvx512<blocks> (rowOf (walk, phases, pick), pick.weight (walk.fraction()), inLeft + walk.firstTap(),
+                            inRight + walk.firstTap(), l, r);
+        walk.at += walk.step;
+        storeOne (l, r, left, right, adding);
     }
+};
 
-    walkToAdvance = walk.after (numOutputs);
-}
-
-DRISSEL_AVX512 void renderAnyAvx512 (const DRResamplerKernel& kernel, PhasePick pick, const float* inLeft,
-                                     const float* inRight, float* left, float* right, int numOutputs, Walk& walk,
-                                     bool adding)
+template <int blocks>
+DRISSEL_AVX512 __attribute__ ((flatten)) void renderAvx512 (const DRResamplerKernel& kernel, PhasePick pick,
+                                                            const float* inLeft, const float* inRight, float* left,
+                                                            float* right, int numOutputs, Walk& walk, bool adding)
 {
-    switch (kernel.numTaps)
-    {
-        case 8: return renderAvx512<1> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk, adding);
-        case 16: return renderAvx512<2> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk, adding);
-        case 24: return renderAvx512<3> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk, adding);
-        case 32: return renderAvx512<4> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk, adding);
-        case 40: return renderAvx512<5> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk, adding);
-        case 48: return renderAvx512<6> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk, adding);
-        default: return renderPortable (kernel, pick, inLeft, inRight, left, right, numOutputs, walk, adding);
-    }
+    renderWith<Avx512Loops<blocks>> (kernel, pick, inLeft, inRight, left, right, numOutputs, walk, adding);
 }
 
 DRISSEL_AVX512_INTRINSICS_END
 #endif
 
-RenderFunction renderFunctionFor (DRBandLimitedResampler::Loops loops)
+// The copy of the loops for the kernel's number of taps, in the instruction set asked for; the
+// portable loops for a length no copy is made for.
+RenderFunction renderFunctionFor (DRBandLimitedResampler::Loops loops, const DRResamplerKernel& kernel)
 {
+    const int blocks = kernel.numTaps / 8;
+    if (kernel.numTaps % 8 != 0 || blocks < 1 || blocks > 6)
+        return renderPortable;
+
 #if DRISSEL_HAS_AVX2_PATH
+    static constexpr RenderFunction avx512[] = { renderAvx512<1>, renderAvx512<2>, renderAvx512<3>,
+                                                 renderAvx512<4>, renderAvx512<5>, renderAvx512<6> };
+    static constexpr RenderFunction avx2[] = { renderAvx2<1>, renderAvx2<2>, renderAvx2<3>,
+                                               renderAvx2<4>, renderAvx2<5>, renderAvx2<6> };
     if (loops == DRBandLimitedResampler::Loops::avx512)
-        return renderAnyAvx512;
+        return avx512[blocks - 1];
     if (loops == DRBandLimitedResampler::Loops::avx2)
-        return renderAnyAvx2;
+        return avx2[blocks - 1];
 #endif
     juce::ignoreUnused (loops);
     return renderPortable;
@@ -617,7 +629,7 @@ void DRBandLimitedResampler::renderOutputs (float* left, float* right, int numOu
 {
     Walk walk { firstTap, fraction, ratioWhole, stepFraction };
     const PhasePick pick { phaseShift, phaseWeightScale };
-    renderFunctionFor (loops) (*kernel, pick, history.getReadPointer (0), history.getReadPointer (1), left, right, numOutputs, walk,
+    renderFunctionFor (loops, *kernel) (*kernel, pick, history.getReadPointer (0), history.getReadPointer (1), left, right, numOutputs, walk,
                        adding);
     firstTap = walk.firstTap;
     fraction = walk.fraction;
