@@ -480,7 +480,7 @@ DRISSEL_AVX512_INTRINSICS_END
 
 // The copy of the loops for the kernel's number of taps, in the instruction set asked for; the
 // portable loops for a length no copy is made for.
-RenderFunction renderFunctionFor (DRBandLimitedResampler::Loops loops, const DRResamplerKernel& kernel)
+RenderFunction renderFunctionFor (DRInstructionSet set, const DRResamplerKernel& kernel)
 {
     const int blocks = kernel.numTaps / 8;
     if (kernel.numTaps % 8 != 0 || blocks < 1 || blocks > 6)
@@ -491,40 +491,21 @@ RenderFunction renderFunctionFor (DRBandLimitedResampler::Loops loops, const DRR
                                                  renderAvx512<4>, renderAvx512<5>, renderAvx512<6> };
     static constexpr RenderFunction avx2[] = { renderAvx2<1>, renderAvx2<2>, renderAvx2<3>,
                                                renderAvx2<4>, renderAvx2<5>, renderAvx2<6> };
-    if (loops == DRBandLimitedResampler::Loops::avx512)
+    if (set == DRInstructionSet::avx512)
         return avx512[blocks - 1];
-    if (loops == DRBandLimitedResampler::Loops::avx2)
+    if (set == DRInstructionSet::avx2)
         return avx2[blocks - 1];
 #endif
-    juce::ignoreUnused (loops);
+    juce::ignoreUnused (set);
     return renderPortable;
 }
 } // namespace
 
-bool DRBandLimitedResampler::processorRuns (Loops loopsToRun)
+void DRBandLimitedResampler::useInstructionSet (DRInstructionSet set)
 {
-#if DRISSEL_HAS_AVX2_PATH
-    if (loopsToRun == Loops::avx512)
-        return processorPrefersAvx512();
-    if (loopsToRun == Loops::avx2)
-        return processorHasAvx2AndFma();
-#endif
-    return loopsToRun == Loops::portable;
-}
-
-DRBandLimitedResampler::Loops DRBandLimitedResampler::bestLoops()
-{
-    static const Loops best = processorRuns (Loops::avx512) ? Loops::avx512
-                            : processorRuns (Loops::avx2)   ? Loops::avx2
-                                                            : Loops::portable;
-    return best;
-}
-
-void DRBandLimitedResampler::useLoops (Loops loopsToUse)
-{
-    jassert (processorRuns (loopsToUse));
-    if (processorRuns (loopsToUse))
-        loops = loopsToUse;
+    jassert (processorRuns (set));
+    if (processorRuns (set))
+        instructionSet = set;
 }
 
 DRBandLimitedResampler::DRBandLimitedResampler() : kernels (DRResamplerKernels::get())
@@ -629,7 +610,7 @@ void DRBandLimitedResampler::renderOutputs (float* left, float* right, int numOu
 {
     Walk walk { firstTap, fraction, ratioWhole, stepFraction };
     const PhasePick pick { phaseShift, phaseWeightScale };
-    renderFunctionFor (loops, *kernel) (*kernel, pick, history.getReadPointer (0), history.getReadPointer (1), left, right, numOutputs, walk,
+    renderFunctionFor (instructionSet, *kernel) (*kernel, pick, history.getReadPointer (0), history.getReadPointer (1), left, right, numOutputs, walk,
                        adding);
     firstTap = walk.firstTap;
     fraction = walk.fraction;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/DRInstructionSet.h"
 #include "engine/DRResamplerKernels.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -43,18 +44,9 @@ public:
     // right (at most maxSamples, at its own rate), flushes, and returns how many it wrote.
     int drain (float* left, float* right, int maxSamples);
 
-    // The loops its kernels run in: the processor's best unless told otherwise. All of them
-    // give the same outputs but for rounding; tests compare them.
-    enum class Loops
-    {
-        portable,
-        avx2,
-        avx512
-    };
-    static Loops bestLoops();
-    static bool processorRuns (Loops loops);
-    // Only loops the processor runs.
-    void useLoops (Loops loopsToUse);
+    // The copy of its kernels' loops it runs: the processor's best unless told otherwise (only
+    // a set the processor runs). The copies give the same outputs but for rounding.
+    void useInstructionSet (DRInstructionSet set);
 
     // The most input samples one call pulls from the source at once.
     int getMaxPull() const { return maxPull; }
@@ -71,7 +63,7 @@ private:
     void discardConsumedInput();
 
     const DRResamplerKernels& kernels;
-    Loops loops = bestLoops();
+    DRInstructionSet instructionSet = bestInstructionSet();
     // The fraction's top bits pick a phase; the rest, times phaseWeightScale, weigh the next one.
     int phaseShift = 0;
     float phaseWeightScale = 0.0f;

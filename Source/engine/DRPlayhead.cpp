@@ -113,6 +113,13 @@ float DRPlayhead::soundingAfter (float outputSamples) const
     return juce::square (1.0f - fading / (float) fadeInLength);
 }
 
+void DRPlayhead::useInstructionSet (DRInstructionSet set)
+{
+    jassert (processorRuns (set));
+    if (processorRuns (set))
+        instructionSet = set;
+}
+
 float DRPlayhead::takePeakLevel()
 {
     const float peak = peakLevel;
@@ -197,7 +204,7 @@ template <typename Sink, typename Window>
 void DRPlayhead::renderRun (Sink& sink, int base, const float* inLeft, const float* inRight, int index, int count,
                             bool silentLastSample, const Window& window)
 {
-    DRVoiceKernels::Run run { loop.start, loop.length, direction, fadeInLength, position, fadeIn, gate };
+    DRVoiceKernels::Run run { loop.start, loop.length, direction, fadeInLength, position, fadeIn, gate, instructionSet };
     DRVoiceKernels::renderRun (run, sink, base, inLeft, inRight, index, count, silentLastSample, window);
 }
 

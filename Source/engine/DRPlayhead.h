@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DRCaptureBuffer.h"
+#include "engine/DRInstructionSet.h"
 #include "engine/DRLinearGlide.h"
 #include "engine/DRVoiceMixer.h"
 #include "engine/DRVoicePanner.h"
@@ -95,6 +96,11 @@ public:
     // The unpanned peak since the last call.
     float takePeakLevel();
 
+    // The copy of the run loops it renders with: the processor's best unless told otherwise
+    // (only a set the processor runs). The copies give the same samples to the bit but for the
+    // portable one, which rounds its multiply-adds apart.
+    void useInstructionSet (DRInstructionSet set);
+
 private:
     friend class DRPlayheadProbe;
 
@@ -142,4 +148,5 @@ private:
     DRLinearGlide gate;
     bool releasing = false;
     juce::AudioBuffer<float> tailBuffer;
+    DRInstructionSet instructionSet = bestInstructionSet();
 };

@@ -452,17 +452,6 @@ DRISSEL_AVX512_LOOPS __attribute__ ((flatten)) void renderRunAvx512 (Run& voice,
     renderRunOf<true, Sink, Window, true> (voice, sink, base, inLeft, inRight, index, count, silentLastSample, window);
 }
 
-bool hasAvx2()
-{
-    static const bool has = processorHasAvx2AndFma();
-    return has;
-}
-
-bool prefersAvx512()
-{
-    static const bool prefers = processorPrefersAvx512();
-    return prefers;
-}
 #endif
 } // namespace
 
@@ -471,13 +460,13 @@ void renderRun (Run& voice, Sink& sink, int base, const float* inLeft, const flo
                 bool silentLastSample, const Window& window)
 {
 #if DRISSEL_HAS_AVX2_PATH
-    if (prefersAvx512())
+    if (voice.instructionSet == DRInstructionSet::avx512)
     {
         renderRunAvx512 (voice, sink, base, inLeft, inRight, index, count, silentLastSample, window);
         return;
     }
 
-    if (hasAvx2())
+    if (voice.instructionSet == DRInstructionSet::avx2)
     {
         renderRunAvx2 (voice, sink, base, inLeft, inRight, index, count, silentLastSample, window);
         return;

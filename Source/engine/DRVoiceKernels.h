@@ -6,6 +6,7 @@
 // without the compiler's own fusing of multiplies and adds (see the build files): the kernels
 // fuse where they mean to, so a result depends only on which copy runs.
 
+#include "engine/DRInstructionSet.h"
 #include "engine/DRLinearGlide.h"
 #include "engine/DRMulAdd.h"
 #include "engine/DRSimdDispatch.h"
@@ -367,6 +368,7 @@ struct Run
     int& position;
     int& fadeIn;
     DRLinearGlide& gate;
+    DRInstructionSet instructionSet; // one the processor runs
 };
 
 // One stretch of a pass in which nothing changes but the position: no loop boundary, no wrap

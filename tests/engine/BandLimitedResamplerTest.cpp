@@ -1,3 +1,4 @@
+#include "InstructionSets.h"
 #include "ToneAnalysis.h"
 #include "engine/DRBandLimitedResampler.h"
 
@@ -5,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 #include <vector>
 
 using namespace toneAnalysis;
@@ -15,13 +15,12 @@ namespace
 // Input the kernel is still filling up with at the start is left out of every measurement.
 constexpr int settleSamples = 1024;
 
-using Loops = DRBandLimitedResampler::Loops;
 
-std::vector<float> resampleSine (Loops loops, double ratio, double inputFrequency, int channel)
+std::vector<float> resampleSine (DRInstructionSet set, double ratio, double inputFrequency, int channel)
 {
     SineSource source (inputFrequency);
     LoneGroupResampler resampler (ratio, 512);
-    resampler.resampler.useLoops (loops);
+    resampler.resampler.useInstructionSet (set);
 
     const int total = settleSamples + fftSize;
     juce::AudioBuffer<float> out (2, total);
@@ -54,11 +53,11 @@ private:
 
 // Every ratio's output at the resampler's own rate, from the same noise, in blocks of the
 // lengths given in turn.
-juce::AudioBuffer<float> resampleNoise (Loops loops, double ratio, const std::vector<int>& blockLengths, int total)
+juce::AudioBuffer<float> resampleNoise (DRInstructionSet set, double ratio, const std::vector<int>& blockLengths, int total)
 {
     NoiseSource source;
     DRBandLimitedResampler resampler;
-    resampler.useLoops (loops);
+    resampler.useInstructionSet (set);
     resampler.prepare (512, 4.0);
     resampler.setRatio (ratio);
 
@@ -76,31 +75,10 @@ juce::AudioBuffer<float> resampleNoise (Loops loops, double ratio, const std::ve
     return out;
 }
 
-// Each of the loops the processor runs; the others are skipped.
-class ResamplerLoops : public testing::TestWithParam<Loops>
-{
-protected:
-    void SetUp() override
-    {
-        if (! DRBandLimitedResampler::processorRuns (GetParam()))
-            GTEST_SKIP() << "this processor does not run these loops";
-    }
-};
-
-std::string nameOf (const testing::TestParamInfo<Loops>& info)
-{
-    switch (info.param)
-    {
-        case Loops::portable: return "Portable";
-        case Loops::avx2: return "Avx2";
-        case Loops::avx512: return "Avx512";
-    }
-    return "Unknown";
-}
+using ResamplerLoops = EachInstructionSet;
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P (BandLimitedResampler, ResamplerLoops,
-                          testing::Values (Loops::portable, Loops::avx2, Loops::avx512), nameOf);
+DRISSEL_FOR_EACH_INSTRUCTION_SET (BandLimitedResampler, ResamplerLoops);
 
 // A host on another processor runs other loops: they must sound the same, and an output must
 // not depend on whether it was worked out with seven others or alone at the end of a block.
@@ -111,7 +89,7 @@ TEST_P (ResamplerLoops, GiveThePortableOutputsButForRoundingWhateverTheBlocks)
     for (const double ratio : ratios)
     {
         SCOPED_TRACE (testing::Message() << "ratio " << ratio);
-        const auto portable = resampleNoise (Loops::portable, ratio, { 512 }, total);
+        const auto portable = resampleNoise (DRInstructionSet::portable, ratio, { 512 }, total);
         const auto whole = resampleNoise (GetParam(), ratio, { 512 }, total);
         const auto ragged = resampleNoise (GetParam(), ratio, { 1, 7, 13, 64, 3, 200 }, total);
 

@@ -1,0 +1,21 @@
+#include "engine/DRInstructionSet.h"
+#include "engine/DRSimdDispatch.h"
+
+bool processorRuns (DRInstructionSet set)
+{
+#if DRISSEL_HAS_AVX2_PATH
+    if (set == DRInstructionSet::avx512)
+        return processorPrefersAvx512();
+    if (set == DRInstructionSet::avx2)
+        return processorHasAvx2AndFma();
+#endif
+    return set == DRInstructionSet::portable;
+}
+
+DRInstructionSet bestInstructionSet()
+{
+    static const DRInstructionSet best = processorRuns (DRInstructionSet::avx512) ? DRInstructionSet::avx512
+                                       : processorRuns (DRInstructionSet::avx2)   ? DRInstructionSet::avx2
+                                                                                  : DRInstructionSet::portable;
+    return best;
+}
