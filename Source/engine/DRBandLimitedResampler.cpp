@@ -518,6 +518,20 @@ DRBandLimitedResampler::DRBandLimitedResampler() : kernels (DRResamplerKernels::
 
 namespace
 {
+// Whether every sample is an exact zero, of either sign: one loop the compiler vectorises, with
+// no way out early.
+bool allZero (const float* samples, int count)
+{
+    uint32_t bits = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        uint32_t sampleBits;
+        std::memcpy (&sampleBits, samples + i, sizeof sampleBits);
+        bits |= sampleBits;
+    }
+    return (bits & 0x7fffffffu) == 0;
+}
+
 int maxPullFor (int maxOutputBlock, double maxRatio)
 {
     const int block = std::max (maxOutputBlock, minimumPreparedBlock);
@@ -576,6 +590,7 @@ void DRBandLimitedResampler::flush()
         juce::FloatVectorOperations::clear (history.getWritePointer (channel), historyLength);
 
     historyCleared = true;
+    silentFrom = 0;
     firstTap = 0;
     fraction = 0;
     realInputEnd = 0;
@@ -595,6 +610,9 @@ void DRBandLimitedResampler::pull (juce::AudioSource* source, int count)
     if (source != nullptr)
     {
         source->getNextAudioBlock (juce::AudioSourceChannelInfo (&history, historyLength, count));
+        if (! (allZero (history.getReadPointer (0, historyLength), count)
+               && allZero (history.getReadPointer (1, historyLength), count)))
+            silentFrom = historyLength + count;
         historyLength += count;
         realInputEnd = historyLength;
         return;
@@ -604,6 +622,19 @@ void DRBandLimitedResampler::pull (juce::AudioSource* source, int count)
         juce::FloatVectorOperations::clear (history.getWritePointer (channel, historyLength), count);
 
     historyLength += count;
+}
+
+void DRBandLimitedResampler::skipSilentOutputs (float* left, float* right, int numOutputs, bool adding)
+{
+    if (! adding)
+    {
+        juce::FloatVectorOperations::clear (left, numOutputs);
+        juce::FloatVectorOperations::clear (right, numOutputs);
+    }
+
+    const Walk walk = Walk { firstTap, fraction, ratioWhole, stepFraction }.after (numOutputs);
+    firstTap = walk.firstTap;
+    fraction = walk.fraction;
 }
 
 void DRBandLimitedResampler::renderOutputs (float* left, float* right, int numOutputs, bool adding)
@@ -631,6 +662,7 @@ void DRBandLimitedResampler::discardConsumedInput()
 
     historyLength = keep;
     realInputEnd = std::max (0, realInputEnd - firstTap);
+    silentFrom = std::max (0, silentFrom - firstTap);
     firstTap = 0;
 }
 
@@ -658,7 +690,14 @@ void DRBandLimitedResampler::process (juce::AudioSource& source, juce::AudioBuff
     {
         const int chunk = std::min (chunkLimit, numOutputs - done);
         pull (&source, inputNeededFor (chunk));
-        renderOutputs (left + done, right + done, chunk, addOnto);
+
+        // A group whose voices wait silent, at the end of a pass for their new ratio or with
+        // their gate closed, leaves its kernels nothing but zeros to sum.
+        if (silentFrom <= firstTap)
+            skipSilentOutputs (left + done, right + done, chunk, addOnto);
+        else
+            renderOutputs (left + done, right + done, chunk, addOnto);
+
         discardConsumedInput();
         done += chunk;
     }

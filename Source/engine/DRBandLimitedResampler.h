@@ -60,6 +60,8 @@ private:
     int inputNeededFor (int numOutputs) const;
     void pull (juce::AudioSource* source, int count);
     void renderOutputs (float* left, float* right, int numOutputs, bool adding);
+    // Outputs that read nothing but silence: zeros, written or added, and the walk moved on.
+    void skipSilentOutputs (float* left, float* right, int numOutputs, bool adding);
     void discardConsumedInput();
 
     const DRResamplerKernels& kernels;
@@ -79,5 +81,6 @@ private:
     int firstTap = 0;      // where the next output's taps start
     uint32_t fraction = 0; // where between two input samples the next output falls, in 2^-32
     int realInputEnd = 0;  // one past the last sample that came from the source
+    int silentFrom = 0;    // where the history's last run of exact zeros starts
     int maxPull = 0;
 };

@@ -51,11 +51,40 @@ private:
     juce::Random random { 7 };
 };
 
-// Every ratio's output at the resampler's own rate, from the same noise, in blocks of the
-// lengths given in turn.
-juce::AudioBuffer<float> resampleNoise (DRInstructionSet set, double ratio, const std::vector<int>& blockLengths, int total)
+// Noise with stretches of silence between, long and short, exact zeros or as near as makes no
+// difference.
+class GappedNoiseSource : public juce::AudioSource
 {
-    NoiseSource source;
+public:
+    explicit GappedNoiseSource (float silence) : silence (silence) {}
+
+    void prepareToPlay (int, double) override {}
+    void releaseResources() override {}
+    void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override
+    {
+        constexpr int pattern[] = { 300, 2000, 50, 30, 700, 5000, 10, 90 }; // sound, silence, ...
+        for (int k = 0; k < info.numSamples; ++k, ++position)
+        {
+            int at = position % 8180, stretch = 0;
+            while (at >= pattern[stretch])
+                at -= pattern[stretch++];
+            for (int channel = 0; channel < 2; ++channel)
+                info.buffer->setSample (channel, info.startSample + k,
+                                        stretch % 2 == 0 ? 2.0f * random.nextFloat() - 1.0f : silence);
+        }
+    }
+
+private:
+    float silence;
+    int position = 0;
+    juce::Random random { 11 };
+};
+
+// Every ratio's output at the resampler's own rate, from the source, in blocks of the lengths
+// given in turn.
+juce::AudioBuffer<float> resample (juce::AudioSource& source, DRInstructionSet set, double ratio,
+                                   const std::vector<int>& blockLengths, int total)
+{
     DRBandLimitedResampler resampler;
     resampler.useInstructionSet (set);
     resampler.prepare (512, 4.0);
@@ -73,6 +102,12 @@ juce::AudioBuffer<float> resampleNoise (DRInstructionSet set, double ratio, cons
     }
 
     return out;
+}
+
+juce::AudioBuffer<float> resampleNoise (DRInstructionSet set, double ratio, const std::vector<int>& blockLengths, int total)
+{
+    NoiseSource source;
+    return resample (source, set, ratio, blockLengths, total);
 }
 
 using ResamplerLoops = EachInstructionSet;
@@ -203,5 +238,25 @@ TEST (BandLimitedResampler, ReadsTheRatioTimesTheOutputFromItsSource)
             resampler.process (source, out, 0, 512);
 
         EXPECT_NEAR ((double) source.pulled, ratio * 100 * 512, ratio + 1.0) << "ratio " << ratio;
+    }
+}
+
+// Where its input has been silent for a kernel's span, a resampler does not sum its kernels: it
+// writes zeros and walks on. After the silence it must be where it would have been.
+TEST (BandLimitedResampler, SkipsSilenceWithoutLosingItsPlace)
+{
+    constexpr int total = 20000;
+
+    for (const double ratio : ratios)
+    {
+        SCOPED_TRACE (testing::Message() << "ratio " << ratio);
+        GappedNoiseSource silent (0.0f), nearlySilent (1.0e-20f);
+        const auto skipped = resample (silent, bestInstructionSet(), ratio, { 512, 37 }, total);
+        const auto summed = resample (nearlySilent, bestInstructionSet(), ratio, { 512, 37 }, total);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int k = 0; k < skipped.getNumSamples(); ++k)
+                ASSERT_NEAR (skipped.getSample (channel, k), summed.getSample (channel, k), 1.0e-12f)
+                    << "channel " << channel << ", sample " << k;
     }
 }
