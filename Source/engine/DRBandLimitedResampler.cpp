@@ -610,8 +610,11 @@ void DRBandLimitedResampler::pull (juce::AudioSource* source, int count)
     if (source != nullptr)
     {
         source->getNextAudioBlock (juce::AudioSourceChannelInfo (&history, historyLength, count));
-        if (! (allZero (history.getReadPointer (0, historyLength), count)
-               && allZero (history.getReadPointer (1, historyLength), count)))
+        const bool silent = silenceOfSource != nullptr
+                              ? *silenceOfSource
+                              : allZero (history.getReadPointer (0, historyLength), count)
+                                    && allZero (history.getReadPointer (1, historyLength), count);
+        if (! silent)
             silentFrom = historyLength + count;
         historyLength += count;
         realInputEnd = historyLength;

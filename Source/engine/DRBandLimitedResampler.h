@@ -48,6 +48,10 @@ public:
     // a set the processor runs). The copies give the same outputs but for rounding.
     void useInstructionSet (DRInstructionSet set);
 
+    // Where the source says whether the block it last rendered was exact silence (the flag lives
+    // as long as the resampler uses it). Without one the resampler looks at the samples itself.
+    void takeSilenceFrom (const bool* sourceWasSilent) { silenceOfSource = sourceWasSilent; }
+
     // The most input samples one call pulls from the source at once.
     int getMaxPull() const { return maxPull; }
 
@@ -82,5 +86,6 @@ private:
     uint32_t fraction = 0; // where between two input samples the next output falls, in 2^-32
     int realInputEnd = 0;  // one past the last sample that came from the source
     int silentFrom = 0;    // where the history's last run of exact zeros starts
+    const bool* silenceOfSource = nullptr;
     int maxPull = 0;
 };

@@ -127,21 +127,21 @@ float DRPlayhead::takePeakLevel()
     return peak;
 }
 
-void DRPlayhead::writeBlock (const juce::AudioSourceChannelInfo& info)
+bool DRPlayhead::writeBlock (const juce::AudioSourceChannelInfo& info)
 {
-    mixInto<true> (info);
+    return mixInto<true> (info);
 }
 
-void DRPlayhead::addBlock (const juce::AudioSourceChannelInfo& info)
+bool DRPlayhead::addBlock (const juce::AudioSourceChannelInfo& info)
 {
-    mixInto<false> (info);
+    return mixInto<false> (info);
 }
 
 template <bool replacing>
-void DRPlayhead::mixInto (const juce::AudioSourceChannelInfo& info)
+bool DRPlayhead::mixInto (const juce::AudioSourceChannelInfo& info)
 {
     if (info.buffer == nullptr)
-        return;
+        return false;
 
     panner.setPan (juce::jlimit (-1.0f, 1.0f, pan.getNextValue()));
 
@@ -183,6 +183,10 @@ void DRPlayhead::mixInto (const juce::AudioSourceChannelInfo& info)
 
     // The display shows how loud the grain itself is, wherever it sits in the stereo field.
     peakLevel = juce::jmax (peakLevel, fromMagnitudeBits (peakBits));
+
+    // Every sample it wrote or added is its unpanned sample times a gain: a peak of zero means
+    // nothing but zeros.
+    return peakBits != 0;
 }
 
 void DRPlayhead::render (const juce::AudioSourceChannelInfo& info)

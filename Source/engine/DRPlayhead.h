@@ -47,11 +47,11 @@ public:
     void start (const Grain& grain, int numSamples);
 
     // The voice's block, panned, in place of what the region held.
-    void writeBlock (const juce::AudioSourceChannelInfo& info) override;
+    bool writeBlock (const juce::AudioSourceChannelInfo& info) override;
 
     // The voice's block, panned, added onto what the region holds: how its group mixes it.
     // Also keeps the unpanned peak over both channels, for takePeakLevel.
-    void addBlock (const juce::AudioSourceChannelInfo& info) override;
+    bool addBlock (const juce::AudioSourceChannelInfo& info) override;
 
     // Renders windowed loop samples into the region, advancing the voice (unpanned).
     void render (const juce::AudioSourceChannelInfo& info);
@@ -109,7 +109,7 @@ private:
     void takeRatio (float ratio);
 
     template <bool replacing>
-    void mixInto (const juce::AudioSourceChannelInfo& info);
+    bool mixInto (const juce::AudioSourceChannelInfo& info);
 
     template <typename Sink>
     void renderInto (Sink& sink, int numSamples);

@@ -14,6 +14,9 @@ constexpr float sameRatioTolerance = 0.01f;
 
 DRResamplerManager::ResamplingMixer::ResamplingMixer()
 {
+    // The voices know at no cost what looking at the samples would cost the resampler.
+    resampler.takeSilenceFrom (&renderedSilence);
+
     // A group can hold every voice of the engine at once: all active grains at one ratio plus
     // the tails of those they replaced.
     voices.reserve (DRVoiceMixer::maxInputs);
@@ -29,7 +32,7 @@ void DRResamplerManager::ResamplingMixer::releaseResources()
 
 void DRResamplerManager::ResamplingMixer::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
 {
-    mixer.render (info);
+    renderedSilence = ! mixer.render (info);
 }
 
 void DRResamplerManager::ResamplingMixer::attach (DRPlayhead* voice)

@@ -59,6 +59,9 @@ private:
         DRVoiceMixer mixer;
         // Pulls from the group itself, which passes the request on to the mixer.
         DRBandLimitedResampler resampler;
+        bool renderedSilence = false; // the mixer's last render, told to the resampler
+
+        JUCE_DECLARE_NON_COPYABLE (ResamplingMixer)
         std::vector<DRPlayhead*> voices;
         float ratio = 1.0f;
         bool halfRate = false; // renders at half the output rate, see rendersAtHalfRate

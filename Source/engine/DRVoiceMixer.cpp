@@ -37,19 +37,21 @@ void DRVoiceMixer::removeAllInputs()
     inputs.clear();
 }
 
-void DRVoiceMixer::render (const juce::AudioSourceChannelInfo& info)
+bool DRVoiceMixer::render (const juce::AudioSourceChannelInfo& info)
 {
     if (inputs.empty())
     {
         info.clearActiveBufferRegion();
-        return;
+        return false;
     }
 
     // The first input writes the region in place of what it held, which saves clearing it
     // first: with a group per ratio, most groups hold a voice or two, and clearing cost about
     // as much as rendering the voice.
-    inputs.front()->writeBlock (info);
+    bool sounded = inputs.front()->writeBlock (info);
 
     for (auto input = std::next (inputs.begin()); input != inputs.end(); ++input)
-        (*input)->addBlock (info);
+        sounded = (*input)->addBlock (info) || sounded;
+
+    return sounded;
 }

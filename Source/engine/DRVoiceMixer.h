@@ -12,13 +12,15 @@ public:
     static constexpr int maxInputs = 128;
 
     // What the mixer sums: something that writes its block into a region in place of what the
-    // region held, or adds it onto it, with no scratch buffer between.
+    // region held, or adds it onto it, with no scratch buffer between. Both return false only
+    // where the block was exact silence (so that writing left zeros, adding left the region as
+    // it was); true is always safe.
     class Input
     {
     public:
         virtual ~Input() = default;
-        virtual void writeBlock (const juce::AudioSourceChannelInfo& info) = 0;
-        virtual void addBlock (const juce::AudioSourceChannelInfo& info) = 0;
+        virtual bool writeBlock (const juce::AudioSourceChannelInfo& info) = 0;
+        virtual bool addBlock (const juce::AudioSourceChannelInfo& info) = 0;
     };
 
     DRVoiceMixer();
@@ -29,7 +31,8 @@ public:
     void removeAllInputs();
     int getNumInputs() const { return (int) inputs.size(); }
 
-    void render (const juce::AudioSourceChannelInfo& info);
+    // Returns false where every input was silent: the region then holds exact zeros.
+    bool render (const juce::AudioSourceChannelInfo& info);
 
 private:
     std::vector<Input*> inputs;

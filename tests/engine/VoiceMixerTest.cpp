@@ -11,18 +11,20 @@ struct ConstantInput : DRVoiceMixer::Input
         : value (v)
     {}
 
-    void writeBlock (const juce::AudioSourceChannelInfo& info) override
+    bool writeBlock (const juce::AudioSourceChannelInfo& info) override
     {
         for (int channel = 0; channel < info.buffer->getNumChannels(); ++channel)
             juce::FloatVectorOperations::fill (info.buffer->getWritePointer (channel, info.startSample),
                                                value * (float) (channel + 1), info.numSamples);
+        return value != 0.0f;
     }
 
-    void addBlock (const juce::AudioSourceChannelInfo& info) override
+    bool addBlock (const juce::AudioSourceChannelInfo& info) override
     {
         for (int channel = 0; channel < info.buffer->getNumChannels(); ++channel)
             juce::FloatVectorOperations::add (info.buffer->getWritePointer (channel, info.startSample),
                                               value * (float) (channel + 1), info.numSamples);
+        return value != 0.0f;
     }
 
     float value;
@@ -117,4 +119,40 @@ TEST_F (VoiceMixer, RemovedInputsAreLeftOut)
     mixer.removeAllInputs();
     EXPECT_EQ (mixer.getNumInputs(), 0);
     expectRegion (renderRegion (10, 20, 64), 10, 20, 0.0f);
+}
+
+// A resampler skips its kernels over silence on the mixer's word, so the mixer says its region
+// is silent only when every input was, and the region then holds zeros.
+TEST_F (VoiceMixer, SaysItRenderedSilenceOnlyWhenEveryInputDid)
+{
+    ConstantInput silent { 0.0f }, alsoSilent { 0.0f };
+    juce::AudioBuffer<float> out (2, 64);
+
+    struct SilenceCase
+    {
+        std::vector<ConstantInput*> inputs;
+        bool sounds;
+    };
+    const SilenceCase cases[] = {
+        { {}, false },
+        { { &silent }, false },
+        { { &silent, &alsoSilent }, false },
+        { { &silent, &a }, true },
+        { { &a, &silent }, true },
+    };
+
+    for (const auto& s : cases)
+    {
+        mixer.removeAllInputs();
+        for (auto* input : s.inputs)
+            mixer.addInput (input);
+
+        out.clear();
+        for (int channel = 0; channel < 2; ++channel)
+            juce::FloatVectorOperations::fill (out.getWritePointer (channel), marker, 64);
+
+        EXPECT_EQ (mixer.render ({ &out, 0, 64 }), s.sounds) << s.inputs.size() << " inputs";
+        if (! s.sounds)
+            EXPECT_EQ (out.getMagnitude (0, 64), 0.0f);
+    }
 }
