@@ -153,6 +153,8 @@ TEST_F (VoiceMixer, SaysItRenderedSilenceOnlyWhenEveryInputDid)
 
         EXPECT_EQ (mixer.render ({ &out, 0, 64 }), s.sounds) << s.inputs.size() << " inputs";
         if (! s.sounds)
+        {
             EXPECT_EQ (out.getMagnitude (0, 64), 0.0f);
+        }
     }
 }
