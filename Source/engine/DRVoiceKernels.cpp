@@ -30,15 +30,23 @@ constexpr int segmentsAtOnce = 16;
 
 // The quadratics of the given number of consecutive segments (at most segmentsAtOnce), the
 // first starting lowest samples into the pass.
+// The window at the starts, middles and ends of the given number of consecutive segments: at
+// 2 * segments + 1 points half a segment apart, from lowest samples into the pass.
+template <bool fused>
+DRISSEL_ALWAYS_INLINE void segmentPoints (const SmoothedTriangle& window, int lowest, int segments, float* values)
+{
+    const int half = window.segmentLength / 2;
+
+    for (int v = 0; v <= 2 * segments; ++v)
+        values[v] = window.template closedAt<fused> (lowest + v * half);
+}
+
 template <bool fused>
 DRISSEL_ALWAYS_INLINE void segmentQuadratics (const SmoothedTriangle& window, int lowest, int segments,
                                               Quadratic* quadratics)
 {
-    const int half = window.segmentLength / 2;
     float values[2 * segmentsAtOnce + 1];
-
-    for (int v = 0; v <= 2 * segments; ++v)
-        values[v] = window.template closedAt<fused> (lowest + v * half);
+    segmentPoints<fused> (window, lowest, segments, values);
 
     for (int q = 0; q < segments; ++q)
         quadratics[q] = window.segmentThrough (values[2 * q], values[2 * q + 1], values[2 * q + 2]);
@@ -172,6 +180,13 @@ DRISSEL_AVX512_LOOPS void mixSmoothedTriangleForwardAvx512 (Sink& sink, int k, c
     const __m512 levels = _mm512_set1_ps (level);
     const __m512 panLeft = _mm512_set1_ps (sink.panLeft.value);
     const __m512 panRight = _mm512_set1_ps (sink.panRight.value);
+    const __m512i evens = _mm512_setr_epi32 (0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    const __m512i odds = _mm512_add_epi32 (evens, _mm512_set1_epi32 (1));
+    const __m512i evensAfterFirst = _mm512_add_epi32 (evens, _mm512_set1_epi32 (2)); // the last lane's end apart
+    const __m512 two = _mm512_set1_ps (2.0f), three = _mm512_set1_ps (3.0f), four = _mm512_set1_ps (4.0f);
+    const float segmentPerSample = 1.0f / (float) window.segmentLength; // a power of two: exact
+    const __m512 perSample = _mm512_set1_ps (segmentPerSample);
+    const __m512 perSampleSquared = _mm512_set1_ps (segmentPerSample * segmentPerSample);
     float* const outLeft = sink.left + k;
     float* const outRight = sink.right + k;
     __m512i peak = _mm512_setzero_si512();
@@ -183,16 +198,19 @@ DRISSEL_AVX512_LOOPS void mixSmoothedTriangleForwardAvx512 (Sink& sink, int k, c
         const int segments = juce::jmin (segmentsAtOnce, ((from + count - done - 1) >> shift) - firstSegment + 1);
         const int length = juce::jmin (count - done, ((firstSegment + segments) << shift) - from);
 
-        Quadratic quadratics[segmentsAtOnce];
-        segmentQuadratics<true> (window, firstSegment << shift, segments, quadratics);
-        float as[segmentsAtOnce] {}, bs[segmentsAtOnce] {}, cs[segmentsAtOnce] {};
-        for (int q = 0; q < segments; ++q)
-        {
-            as[q] = quadratics[q].a;
-            bs[q] = quadratics[q].b;
-            cs[q] = quadratics[q].c;
-        }
-        const __m512 a = _mm512_loadu_ps (as), b = _mm512_loadu_ps (bs), c = _mm512_loadu_ps (cs);
+        // Each lane's segment through its start, middle and end, as segmentThrough has it.
+        float values[3 * segmentsAtOnce] {};
+        segmentPoints<true> (window, firstSegment << shift, segments, values);
+        const __m512 firstPoints = _mm512_loadu_ps (values), nextPoints = _mm512_loadu_ps (values + 16);
+        const __m512 a = _mm512_permutex2var_ps (firstPoints, evens, nextPoints);
+        const __m512 middles = _mm512_permutex2var_ps (firstPoints, odds, nextPoints);
+        const __m512 ends = _mm512_mask_mov_ps (_mm512_permutex2var_ps (firstPoints, evensAfterFirst, nextPoints),
+                                                0x8000, _mm512_set1_ps (values[32]));
+        const __m512 b = _mm512_mul_ps (
+            _mm512_sub_ps (_mm512_sub_ps (_mm512_mul_ps (four, middles), _mm512_mul_ps (three, a)), ends), perSample);
+        const __m512 c = _mm512_mul_ps (
+            _mm512_sub_ps (_mm512_mul_ps (two, _mm512_add_ps (a, ends)), _mm512_mul_ps (four, middles)),
+            perSampleSquared);
         const __m512i firstSegments = _mm512_set1_epi32 (firstSegment);
 
         for (int j = 0; j < length; j += 16)
