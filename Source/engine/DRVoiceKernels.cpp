@@ -41,6 +41,17 @@ DRISSEL_ALWAYS_INLINE void segmentPoints (const SmoothedTriangle& window, int lo
         values[v] = window.template closedAt<fused> (lowest + v * half);
 }
 
+// The same for all segmentsAtOnce, whatever the number needed: a loop of a fixed length, which
+// the compiler vectorises whole, where the last few points of a shorter one went one by one.
+template <bool fused>
+DRISSEL_ALWAYS_INLINE void allSegmentPoints (const SmoothedTriangle& window, int lowest, float* values)
+{
+    const int half = window.segmentLength / 2;
+
+    for (int v = 0; v < 3 * segmentsAtOnce; ++v)
+        values[v] = window.template closedAt<fused> (lowest + v * half);
+}
+
 template <bool fused>
 DRISSEL_ALWAYS_INLINE void segmentQuadratics (const SmoothedTriangle& window, int lowest, int segments,
                                               Quadratic* quadratics)
@@ -199,8 +210,8 @@ DRISSEL_AVX512_LOOPS void mixSmoothedTriangleForwardAvx512 (Sink& sink, int k, c
         const int length = juce::jmin (count - done, ((firstSegment + segments) << shift) - from);
 
         // Each lane's segment through its start, middle and end, as segmentThrough has it.
-        float values[3 * segmentsAtOnce] {};
-        segmentPoints<true> (window, firstSegment << shift, segments, values);
+        float values[3 * segmentsAtOnce];
+        allSegmentPoints<true> (window, firstSegment << shift, values);
         const __m512 firstPoints = _mm512_loadu_ps (values), nextPoints = _mm512_loadu_ps (values + 16);
         const __m512 a = _mm512_permutex2var_ps (firstPoints, evens, nextPoints);
         const __m512 middles = _mm512_permutex2var_ps (firstPoints, odds, nextPoints);
