@@ -123,7 +123,8 @@ public:
           weightScale (_mm256_set1_ps (pick.scale))
     {
         const auto step = (int64_t) walk.step;
-        firstFour = _mm256_add_epi64 (_mm256_set1_epi64x ((int64_t) walk.at), _mm256_set_epi64x (3 * step, 2 * step, step, 0));
+        firstFour =
+            _mm256_add_epi64 (_mm256_set1_epi64x ((int64_t) walk.at), _mm256_set_epi64x (3 * step, 2 * step, step, 0));
         lastFour = _mm256_add_epi64 (firstFour, _mm256_set1_epi64x (4 * step));
         eightSteps = _mm256_set1_epi64x (8 * step);
     }
@@ -258,8 +259,8 @@ DRISSEL_AVX2_FMA inline void renderEightOfOneStep (PackedWalk& walk, const float
 // that call this are compiled for its instruction set and take everything inline (flatten).
 template <typename Loops>
 DRISSEL_ALWAYS_INLINE void renderWith (const DRResamplerKernel& kernel, PhasePick pick, const float* inLeft,
-                                      const float* inRight, float* left, float* right, int numOutputs,
-                                      Walk& walkToAdvance, bool adding)
+                                       const float* inRight, float* left, float* right, int numOutputs,
+                                       Walk& walkToAdvance, bool adding)
 {
     // Copies the compiler can keep in registers, where the stores to the output might alias them.
     const float* phases = kernel.phases;
@@ -319,9 +320,8 @@ struct Avx2Loops
         }
     }
 
-    static DRISSEL_AVX2_FMA void renderOne (PackedWalk& walk, const float* phases, PhasePick pick,
-                                            const float* inLeft, const float* inRight, float* left, float* right,
-                                            bool adding)
+    static DRISSEL_AVX2_FMA void renderOne (PackedWalk& walk, const float* phases, PhasePick pick, const float* inLeft,
+                                            const float* inRight, float* left, float* right, bool adding)
     {
         __m256 l, r;
         const float weight = pick.weight (walk.fraction());
@@ -362,8 +362,8 @@ DRISSEL_AVX512 inline void sumsAvx512 (const float* row, float weightOfNext, con
 
         for (int i = 0; i < wideSteps; ++i)
         {
-            const __m512 tap =
-                _mm512_fmadd_ps (wideWeight, _mm512_load_ps (row + stepsOffset + 16 * i), _mm512_load_ps (row + 16 * i));
+            const __m512 tap = _mm512_fmadd_ps (wideWeight, _mm512_load_ps (row + stepsOffset + 16 * i),
+                                                _mm512_load_ps (row + 16 * i));
             left = i == 0 ? _mm512_mul_ps (tap, _mm512_loadu_ps (x0 + 16 * i))
                           : _mm512_fmadd_ps (tap, _mm512_loadu_ps (x0 + 16 * i), left);
             right = i == 0 ? _mm512_mul_ps (tap, _mm512_loadu_ps (x1 + 16 * i))
@@ -432,9 +432,9 @@ struct Avx512Loops
         return phases + (size_t) pick.phase (walk.fraction()) * rowLength;
     }
 
-    static DRISSEL_AVX512 void renderEight (PackedWalk& walk, const float* phases, PhasePick pick,
-                                            const float* weights, const float* inLeft, const float* inRight,
-                                            float* left, float* right, bool adding)
+    static DRISSEL_AVX512 void renderEight (PackedWalk& walk, const float* phases, PhasePick pick, const float* weights,
+                                            const float* inLeft, const float* inRight, float* left, float* right,
+                                            bool adding)
     {
         __m256 lefts[8], rights[8];
 
@@ -455,9 +455,8 @@ struct Avx512Loops
         _mm256_storeu_ps (right, rightSums);
     }
 
-    static DRISSEL_AVX512 void renderOne (PackedWalk& walk, const float* phases, PhasePick pick,
-                                          const float* inLeft, const float* inRight, float* left, float* right,
-                                          bool adding)
+    static DRISSEL_AVX512 void renderOne (PackedWalk& walk, const float* phases, PhasePick pick, const float* inLeft,
+                                          const float* inRight, float* left, float* right, bool adding)
     {
         __m256 l, r;
         sumsAvx512<blocks> (rowOf (walk, phases, pick), pick.weight (walk.fraction()), inLeft + walk.firstTap(),
@@ -610,10 +609,9 @@ void DRBandLimitedResampler::pull (juce::AudioSource* source, int count)
     if (source != nullptr)
     {
         source->getNextAudioBlock (juce::AudioSourceChannelInfo (&history, historyLength, count));
-        const bool silent = silenceOfSource != nullptr
-                              ? *silenceOfSource
-                              : allZero (history.getReadPointer (0, historyLength), count)
-                                    && allZero (history.getReadPointer (1, historyLength), count);
+        const bool silent = silenceOfSource != nullptr ? *silenceOfSource
+                                                       : allZero (history.getReadPointer (0, historyLength), count) &&
+                allZero (history.getReadPointer (1, historyLength), count);
         if (! silent)
             silentFrom = historyLength + count;
         historyLength += count;
@@ -644,8 +642,8 @@ void DRBandLimitedResampler::renderOutputs (float* left, float* right, int numOu
 {
     Walk walk { firstTap, fraction, ratioWhole, stepFraction };
     const PhasePick pick { phaseShift, phaseWeightScale };
-    renderFunctionFor (instructionSet, *kernel) (*kernel, pick, history.getReadPointer (0), history.getReadPointer (1), left, right, numOutputs, walk,
-                       adding);
+    renderFunctionFor (instructionSet, *kernel) (*kernel, pick, history.getReadPointer (0), history.getReadPointer (1),
+                                                 left, right, numOutputs, walk, adding);
     firstTap = walk.firstTap;
     fraction = walk.fraction;
 }

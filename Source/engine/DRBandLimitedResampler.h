@@ -85,7 +85,7 @@ private:
     int firstTap = 0;      // where the next output's taps start
     uint32_t fraction = 0; // where between two input samples the next output falls, in 2^-32
     int realInputEnd = 0;  // one past the last sample that came from the source
-    int silentFrom = 0;    // where the history's last run of exact zeros starts
+    int silentFrom = 0; // where the history's last run of exact zeros starts
     const bool* silenceOfSource = nullptr;
     int maxPull = 0;
 };

@@ -110,7 +110,7 @@ DRISSEL_AVX2_FMA inline void filterVectors (const float* taps, const float* in, 
 }
 
 DRISSEL_AVX2_FMA void filterAvx2From (int i, const float* taps, const float* in, const float* halfOf, float* out,
-                                     int numOutputs)
+                                      int numOutputs)
 {
     const auto halfAt = [halfOf] (int k) { return halfOf != nullptr ? halfOf + k : nullptr; };
 
@@ -188,7 +188,7 @@ DRISSEL_AVX512 void filterAvx512 (const float* taps, const float* in, const floa
 DRISSEL_AVX512_INTRINSICS_END
 
 const FilterFunction chosenFilter = processorPrefersAvx512() ? filterAvx512
-                                  : processorHasAvx2AndFma() ? filterAvx2
+    : processorHasAvx2AndFma()                               ? filterAvx2
                                                              : filterPortable;
 #else
 const FilterFunction chosenFilter = filterPortable;

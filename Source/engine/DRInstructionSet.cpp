@@ -15,7 +15,7 @@ bool processorRuns (DRInstructionSet set)
 DRInstructionSet bestInstructionSet()
 {
     static const DRInstructionSet best = processorRuns (DRInstructionSet::avx512) ? DRInstructionSet::avx512
-                                       : processorRuns (DRInstructionSet::avx2)   ? DRInstructionSet::avx2
+        : processorRuns (DRInstructionSet::avx2)                                  ? DRInstructionSet::avx2
                                                                                   : DRInstructionSet::portable;
     return best;
 }

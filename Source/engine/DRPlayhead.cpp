@@ -208,7 +208,9 @@ template <typename Sink, typename Window>
 void DRPlayhead::renderRun (Sink& sink, int base, const float* inLeft, const float* inRight, int index, int count,
                             bool silentLastSample, const Window& window)
 {
-    DRVoiceKernels::Run run { loop.start, loop.length, direction, fadeInLength, position, fadeIn, gate, instructionSet };
+    DRVoiceKernels::Run run {
+        loop.start, loop.length, direction, fadeInLength, position, fadeIn, gate, instructionSet
+    };
     DRVoiceKernels::renderRun (run, sink, base, inLeft, inRight, index, count, silentLastSample, window);
 }
 

@@ -20,25 +20,25 @@ inline bool processorHasAvx2AndFma()
 // much at once. They run where the processor has them, but for the Intel server and
 // workstation processors of 2017 to 2020, which lower their clock for the whole core while
 // they run 512-bit work: there it would cost the host's other plug-ins more than it saves.
-#define DRISSEL_AVX512 __attribute__ ((target ("avx2,fma,avx512f,avx512vl,avx512dq")))
+# define DRISSEL_AVX512 __attribute__ ((target ("avx2,fma,avx512f,avx512vl,avx512dq")))
 // GCC 12's AVX-512 headers fill the lanes they leave undefined from uninitialised variables,
 // then warn about them wherever their casts and conversions are inlined: code written with
 // them goes between these two.
-#define DRISSEL_AVX512_INTRINSICS_BEGIN \
-    _Pragma ("GCC diagnostic push") _Pragma ("GCC diagnostic ignored \"-Wmaybe-uninitialized\"")
-#define DRISSEL_AVX512_INTRINSICS_END _Pragma ("GCC diagnostic pop")
+# define DRISSEL_AVX512_INTRINSICS_BEGIN                                                                               \
+  _Pragma ("GCC diagnostic push") _Pragma ("GCC diagnostic ignored \"-Wmaybe-uninitialized\"")
+# define DRISSEL_AVX512_INTRINSICS_END _Pragma ("GCC diagnostic pop")
 
 // For loops the compiler vectorises itself: it then takes the 512-bit registers.
-#define DRISSEL_AVX512_LOOPS \
-    __attribute__ ((target ("avx2,fma,avx512f,avx512vl,avx512dq,avx512bw,prefer-vector-width=512")))
+# define DRISSEL_AVX512_LOOPS                                                                                          \
+  __attribute__ ((target ("avx2,fma,avx512f,avx512vl,avx512dq,avx512bw,prefer-vector-width=512")))
 
 inline bool processorPrefersAvx512()
 {
     __builtin_cpu_init();
-    const bool lowersItsClock = __builtin_cpu_is ("skylake-avx512") || __builtin_cpu_is ("cascadelake")
-        || __builtin_cpu_is ("cooperlake");
-    return processorHasAvx2AndFma() && __builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512vl")
-        && __builtin_cpu_supports ("avx512dq") && ! lowersItsClock;
+    const bool lowersItsClock =
+        __builtin_cpu_is ("skylake-avx512") || __builtin_cpu_is ("cascadelake") || __builtin_cpu_is ("cooperlake");
+    return processorHasAvx2AndFma() && __builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512vl") &&
+        __builtin_cpu_supports ("avx512dq") && ! lowersItsClock;
 }
 #else
 #define DRISSEL_HAS_AVX2_PATH 0

@@ -167,8 +167,8 @@ DRISSEL_ALWAYS_INLINE void forEachWindowed (const Window& window, int count, int
 DRISSEL_AVX512_INTRINSICS_BEGIN
 
 template <typename Sink>
-constexpr bool isSteadyMixingSink = std::is_same_v<Sink, MixingSink<SteadyPan, true>>
-                                 || std::is_same_v<Sink, MixingSink<SteadyPan, false>>;
+constexpr bool isSteadyMixingSink =
+    std::is_same_v<Sink, MixingSink<SteadyPan, true>> || std::is_same_v<Sink, MixingSink<SteadyPan, false>>;
 
 // The middle of a smoothed-triangle pass played forwards, as a settled pan mixes it: each
 // sample's gain worked out from its segment's quadratic in the mixing loop itself, sixteen
@@ -178,9 +178,8 @@ constexpr bool isSteadyMixingSink = std::is_same_v<Sink, MixingSink<SteadyPan, t
 // Every sample's arithmetic is that of segmentValues and the sink's run, to the bit.
 template <typename Sink>
 DRISSEL_AVX512_LOOPS void mixSmoothedTriangleForwardAvx512 (Sink& sink, int k, const float* inLeft,
-                                                                            const float* inRight, int index, int count,
-                                                                            const SmoothedTriangle& window,
-                                                                            int fromStart, float level)
+                                                            const float* inRight, int index, int count,
+                                                            const SmoothedTriangle& window, int fromStart, float level)
 {
     constexpr bool replacing = std::is_same_v<Sink, MixingSink<SteadyPan, true>>;
     const int shift = window.segmentShift;
@@ -219,9 +218,9 @@ DRISSEL_AVX512_LOOPS void mixSmoothedTriangleForwardAvx512 (Sink& sink, int k, c
                                                 0x8000, _mm512_set1_ps (values[32]));
         const __m512 b = _mm512_mul_ps (
             _mm512_sub_ps (_mm512_sub_ps (_mm512_mul_ps (four, middles), _mm512_mul_ps (three, a)), ends), perSample);
-        const __m512 c = _mm512_mul_ps (
-            _mm512_sub_ps (_mm512_mul_ps (two, _mm512_add_ps (a, ends)), _mm512_mul_ps (four, middles)),
-            perSampleSquared);
+        const __m512 c =
+            _mm512_mul_ps (_mm512_sub_ps (_mm512_mul_ps (two, _mm512_add_ps (a, ends)), _mm512_mul_ps (four, middles)),
+                           perSampleSquared);
         const __m512i firstSegments = _mm512_set1_epi32 (firstSegment);
 
         for (int j = 0; j < length; j += 16)
@@ -233,15 +232,16 @@ DRISSEL_AVX512_LOOPS void mixSmoothedTriangleForwardAvx512 (Sink& sink, int k, c
             const __m512 intoSegment = _mm512_cvtepi32_ps (_mm512_and_si512 (fromStarts, intoSegmentMask));
 
             // Quadratic::at, then the level, as segmentValues has them.
-            const __m512 inner = _mm512_fmadd_ps (intoSegment, _mm512_permutexvar_ps (segment, c),
-                                                  _mm512_permutexvar_ps (segment, b));
-            const __m512 gain = _mm512_mul_ps (
-                _mm512_fmadd_ps (intoSegment, inner, _mm512_permutexvar_ps (segment, a)), levels);
+            const __m512 inner =
+                _mm512_fmadd_ps (intoSegment, _mm512_permutexvar_ps (segment, c), _mm512_permutexvar_ps (segment, b));
+            const __m512 gain =
+                _mm512_mul_ps (_mm512_fmadd_ps (intoSegment, inner, _mm512_permutexvar_ps (segment, a)), levels);
 
             const __m512 l = _mm512_mul_ps (gain, _mm512_maskz_loadu_ps (mask, inLeft + index + at));
             const __m512 r = _mm512_mul_ps (gain, _mm512_maskz_loadu_ps (mask, inRight + index + at));
-            peak = _mm512_max_epi32 (peak, _mm512_max_epi32 (_mm512_and_si512 (_mm512_castps_si512 (l), magnitudeMask),
-                                                             _mm512_and_si512 (_mm512_castps_si512 (r), magnitudeMask)));
+            peak = _mm512_max_epi32 (peak,
+                                     _mm512_max_epi32 (_mm512_and_si512 (_mm512_castps_si512 (l), magnitudeMask),
+                                                       _mm512_and_si512 (_mm512_castps_si512 (r), magnitudeMask)));
 
             if constexpr (replacing)
             {
@@ -275,7 +275,7 @@ DRISSEL_AVX512_INTRINSICS_END
 // peak scan's integer maximum in one instruction instead of four.
 template <bool fused, typename Sink, typename Window, bool wide = false>
 DRISSEL_ALWAYS_INLINE void renderRunOf (Run& voice, Sink& sink, int base, const float* inLeft, const float* inRight,
-                                       int index, int count, bool silentLastSample, const Window& window)
+                                        int index, int count, bool silentLastSample, const Window& window)
 {
     constexpr int fadeLength = DRPlayhead::fadeLength;
     constexpr float perFadeSample = 1.0f / (float) fadeLength;
@@ -473,10 +473,9 @@ DRISSEL_AVX2_FMA __attribute__ ((flatten)) void renderRunAvx2 (Run& voice, Sink&
 // step, and as many bytes loaded at once. Each sample's arithmetic is that of the AVX2 copy, so
 // the samples are the same to the bit.
 template <typename Sink, typename Window>
-DRISSEL_AVX512_LOOPS __attribute__ ((flatten)) void renderRunAvx512 (Run& voice, Sink& sink, int base,
-                                                                     const float* inLeft, const float* inRight,
-                                                                     int index, int count, bool silentLastSample,
-                                                                     const Window& window)
+DRISSEL_AVX512_LOOPS __attribute__ ((flatten)) void
+renderRunAvx512 (Run& voice, Sink& sink, int base, const float* inLeft, const float* inRight, int index, int count,
+                 bool silentLastSample, const Window& window)
 {
     renderRunOf<true, Sink, Window, true> (voice, sink, base, inLeft, inRight, index, count, silentLastSample, window);
 }

@@ -15,7 +15,6 @@ namespace
 // Input the kernel is still filling up with at the start is left out of every measurement.
 constexpr int settleSamples = 1024;
 
-
 std::vector<float> resampleSine (DRInstructionSet set, double ratio, double inputFrequency, int channel)
 {
     SineSource source (inputFrequency);
@@ -56,7 +55,9 @@ private:
 class GappedNoiseSource : public juce::AudioSource
 {
 public:
-    explicit GappedNoiseSource (float silence) : silence (silence) {}
+    explicit GappedNoiseSource (float silence)
+        : silence (silence)
+    {}
 
     void prepareToPlay (int, double) override {}
     void releaseResources() override {}
@@ -104,7 +105,8 @@ juce::AudioBuffer<float> resample (juce::AudioSource& source, DRInstructionSet s
     return out;
 }
 
-juce::AudioBuffer<float> resampleNoise (DRInstructionSet set, double ratio, const std::vector<int>& blockLengths, int total)
+juce::AudioBuffer<float> resampleNoise (DRInstructionSet set, double ratio, const std::vector<int>& blockLengths,
+                                        int total)
 {
     NoiseSource source;
     return resample (source, set, ratio, blockLengths, total);
@@ -134,8 +136,8 @@ TEST_P (ResamplerLoops, GiveThePortableOutputsButForRoundingWhateverTheBlocks)
 
             for (int k = 0; k < whole.getNumSamples(); ++k)
             {
-                largestDifference = std::max (largestDifference, std::abs (whole.getSample (channel, k)
-                                                                           - portable.getSample (channel, k)));
+                largestDifference = std::max (
+                    largestDifference, std::abs (whole.getSample (channel, k) - portable.getSample (channel, k)));
                 ASSERT_EQ (ragged.getSample (channel, k), whole.getSample (channel, k))
                     << "channel " << channel << ", sample " << k;
             }

@@ -34,7 +34,6 @@ inline std::string instructionSetName (const testing::TestParamInfo<DRInstructio
 }
 
 #define DRISSEL_FOR_EACH_INSTRUCTION_SET(suite, fixture)                                                               \
-    INSTANTIATE_TEST_SUITE_P (suite, fixture,                                                                          \
-                              testing::Values (DRInstructionSet::portable, DRInstructionSet::avx2,                     \
-                                               DRInstructionSet::avx512),                                              \
-                              instructionSetName)
+ INSTANTIATE_TEST_SUITE_P (                                                                                            \
+     suite, fixture, testing::Values (DRInstructionSet::portable, DRInstructionSet::avx2, DRInstructionSet::avx512),   \
+     instructionSetName)

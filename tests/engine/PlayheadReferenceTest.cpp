@@ -214,12 +214,14 @@ TEST_F (VoiceAgainstReference, MixesLongSmoothedPassesAtASettledPanAsTheBareVoic
                     {
                         const float panned = bare.getSample (channel, k) * gains[channel];
                         if (replacing)
-                            ASSERT_EQ (mixed.getSample (channel, k), panned) << "channel " << channel << " sample " << k;
+                            ASSERT_EQ (mixed.getSample (channel, k), panned)
+                                << "channel " << channel << " sample " << k;
                         else
                             ASSERT_NEAR (mixed.getSample (channel, k), 0.25f + panned, 1.0e-6f)
                                 << "channel " << channel << " sample " << k;
                     }
 
-                EXPECT_EQ (state.peakLevel, juce::jmax (bare.getMagnitude (0, 0, total), bare.getMagnitude (1, 0, total)));
+                EXPECT_EQ (state.peakLevel,
+                           juce::jmax (bare.getMagnitude (0, 0, total), bare.getMagnitude (1, 0, total)));
             }
 }

@@ -71,7 +71,10 @@ TEST_P (VoiceCopies, GiveTheSamplesOfTheOtherCopies)
     // The AVX copies fuse alike; between the portable copy and them only rounding differs.
     const bool toTheBit = GetParam() != DRInstructionSet::portable || ! hasAvx2;
 
-    const std::pair<int, int> loops[] = { { 20000, 900 }, { captureLength - 2500, 5000 }, { 3000, 12000 }, { 2000, 41000 } };
+    const std::pair<int, int> loops[] = { { 20000, 900 },
+                                          { captureLength - 2500, 5000 },
+                                          { 3000, 12000 },
+                                          { 2000, 41000 } };
 
     for (const auto& [loopStart, loopLength] : loops)
         for (const auto shape : allShapes)
@@ -80,8 +83,8 @@ TEST_P (VoiceCopies, GiveTheSamplesOfTheOtherCopies)
                     for (const bool glidingPan : { false, true })
                         for (const bool adding : { false, true })
                         {
-                            const Case c { loopStart, loopLength, loopLength / 3, direction, shape,
-                                           glidingGate, glidingPan, adding };
+                            const Case c { loopStart, loopLength,  loopLength / 3, direction,
+                                           shape,     glidingGate, glidingPan,     adding };
                             SCOPED_TRACE (testing::Message()
                                           << "loop " << loopLength << " shape " << (int) shape << " direction "
                                           << direction << (glidingGate ? " gliding gate" : "")
