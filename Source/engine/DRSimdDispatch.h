@@ -38,7 +38,7 @@ inline bool processorPrefersAvx512()
     const bool lowersItsClock =
         __builtin_cpu_is ("skylake-avx512") || __builtin_cpu_is ("cascadelake") || __builtin_cpu_is ("cooperlake");
     return processorHasAvx2AndFma() && __builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512vl") &&
-        __builtin_cpu_supports ("avx512dq") && ! lowersItsClock;
+        __builtin_cpu_supports ("avx512dq") && __builtin_cpu_supports ("avx512bw") && ! lowersItsClock;
 }
 #else
 #define DRISSEL_HAS_AVX2_PATH 0
