@@ -517,20 +517,6 @@ DRBandLimitedResampler::DRBandLimitedResampler() : kernels (DRResamplerKernels::
 
 namespace
 {
-// Whether every sample is an exact zero, of either sign: one loop the compiler vectorises, with
-// no way out early.
-bool allZero (const float* samples, int count)
-{
-    uint32_t bits = 0;
-    for (int i = 0; i < count; ++i)
-    {
-        uint32_t sampleBits;
-        std::memcpy (&sampleBits, samples + i, sizeof sampleBits);
-        bits |= sampleBits;
-    }
-    return (bits & 0x7fffffffu) == 0;
-}
-
 int maxPullFor (int maxOutputBlock, double maxRatio)
 {
     const int block = std::max (maxOutputBlock, minimumPreparedBlock);
@@ -609,10 +595,7 @@ void DRBandLimitedResampler::pull (juce::AudioSource* source, int count)
     if (source != nullptr)
     {
         source->getNextAudioBlock (juce::AudioSourceChannelInfo (&history, historyLength, count));
-        const bool silent = silenceOfSource != nullptr ? *silenceOfSource
-                                                       : allZero (history.getReadPointer (0, historyLength), count) &&
-                allZero (history.getReadPointer (1, historyLength), count);
-        if (! silent)
+        if (silenceOfSource == nullptr || ! *silenceOfSource)
             silentFrom = historyLength + count;
         historyLength += count;
         realInputEnd = historyLength;

@@ -49,7 +49,7 @@ public:
     void useInstructionSet (DRInstructionSet set);
 
     // Where the source says whether the block it last rendered was exact silence (the flag lives
-    // as long as the resampler uses it). Without one the resampler looks at the samples itself.
+    // as long as the resampler uses it). Without one, every block counts as sounding.
     void takeSilenceFrom (const bool* sourceWasSilent) { silenceOfSource = sourceWasSilent; }
 
     // The most input samples one call pulls from the source at once.

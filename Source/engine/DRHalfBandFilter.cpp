@@ -1,4 +1,5 @@
 #include "engine/DRHalfBandFilter.h"
+#include "engine/DRInstructionSet.h"
 #include "engine/DRKaiserSinc.h"
 #include "engine/DRSimdDispatch.h"
 
@@ -187,9 +188,9 @@ DRISSEL_AVX512 void filterAvx512 (const float* taps, const float* in, const floa
 
 DRISSEL_AVX512_INTRINSICS_END
 
-const FilterFunction chosenFilter = processorPrefersAvx512() ? filterAvx512
-    : processorHasAvx2AndFma()                               ? filterAvx2
-                                                             : filterPortable;
+const FilterFunction chosenFilter = bestInstructionSet() == DRInstructionSet::avx512 ? filterAvx512
+    : bestInstructionSet() == DRInstructionSet::avx2                                ? filterAvx2
+                                                                                    : filterPortable;
 #else
 const FilterFunction chosenFilter = filterPortable;
 #endif

@@ -1,4 +1,5 @@
 #include "engine/DRReverb.h"
+#include "engine/DRInstructionSet.h"
 #include "engine/DRSimdDispatch.h"
 
 #include <algorithm>
@@ -463,10 +464,12 @@ using AllPassStretchFunction = void (*) (float*, float*, int);
 AllPassStretchFunction chooseAllPassStretch()
 {
 #if DRISSEL_HAS_AVX2_PATH
-    if (processorPrefersAvx512())
+    if (bestInstructionSet() == DRInstructionSet::avx512)
         return allPassStretchAvx512;
+    if (bestInstructionSet() == DRInstructionSet::avx2)
+        return allPassStretchAvx2;
 #endif
-    return DRISSEL_AVX2_OR_BASELINE (allPassStretchAvx2, allPassStretchBaseline);
+    return allPassStretchBaseline;
 }
 
 const AllPassStretchFunction allPassStretch = chooseAllPassStretch();

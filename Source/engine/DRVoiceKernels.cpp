@@ -28,36 +28,25 @@ struct WindowedGain
 // loops the compiler vectorises; a segment then costs little more than its own loop.
 constexpr int segmentsAtOnce = 16;
 
+// The window at numPoints points half a segment apart, from lowest samples into the pass: the
+// starts, middles and ends of consecutive segments.
+template <bool fused>
+DRISSEL_ALWAYS_INLINE void segmentPoints (const SmoothedTriangle& window, int lowest, int numPoints, float* values)
+{
+    const int half = window.segmentLength / 2;
+
+    for (int v = 0; v < numPoints; ++v)
+        values[v] = window.template closedAt<fused> (lowest + v * half);
+}
+
 // The quadratics of the given number of consecutive segments (at most segmentsAtOnce), the
 // first starting lowest samples into the pass.
-// The window at the starts, middles and ends of the given number of consecutive segments: at
-// 2 * segments + 1 points half a segment apart, from lowest samples into the pass.
-template <bool fused>
-DRISSEL_ALWAYS_INLINE void segmentPoints (const SmoothedTriangle& window, int lowest, int segments, float* values)
-{
-    const int half = window.segmentLength / 2;
-
-    for (int v = 0; v <= 2 * segments; ++v)
-        values[v] = window.template closedAt<fused> (lowest + v * half);
-}
-
-// The same for all segmentsAtOnce, whatever the number needed: a loop of a fixed length, which
-// the compiler vectorises whole, where the last few points of a shorter one went one by one.
-template <bool fused>
-DRISSEL_ALWAYS_INLINE void allSegmentPoints (const SmoothedTriangle& window, int lowest, float* values)
-{
-    const int half = window.segmentLength / 2;
-
-    for (int v = 0; v < 3 * segmentsAtOnce; ++v)
-        values[v] = window.template closedAt<fused> (lowest + v * half);
-}
-
 template <bool fused>
 DRISSEL_ALWAYS_INLINE void segmentQuadratics (const SmoothedTriangle& window, int lowest, int segments,
                                               Quadratic* quadratics)
 {
     float values[2 * segmentsAtOnce + 1];
-    segmentPoints<fused> (window, lowest, segments, values);
+    segmentPoints<fused> (window, lowest, 2 * segments + 1, values);
 
     for (int q = 0; q < segments; ++q)
         quadratics[q] = window.segmentThrough (values[2 * q], values[2 * q + 1], values[2 * q + 2]);
@@ -208,9 +197,12 @@ DRISSEL_AVX512_LOOPS void mixSmoothedTriangleForwardAvx512 (Sink& sink, int k, c
         const int segments = juce::jmin (segmentsAtOnce, ((from + count - done - 1) >> shift) - firstSegment + 1);
         const int length = juce::jmin (count - done, ((firstSegment + segments) << shift) - from);
 
-        // Each lane's segment through its start, middle and end, as segmentThrough has it.
-        float values[3 * segmentsAtOnce];
-        allSegmentPoints<true> (window, firstSegment << shift, values);
+        // Each lane's segment through its start, middle and end, as segmentThrough has it. The
+        // points of all sixteen segments, however many are needed: a loop of a fixed length
+        // vectorises whole, where the last points of a shorter one went one at a time.
+        constexpr int numPoints = 3 * segmentsAtOnce;
+        float values[numPoints];
+        segmentPoints<true> (window, firstSegment << shift, numPoints, values);
         const __m512 firstPoints = _mm512_loadu_ps (values), nextPoints = _mm512_loadu_ps (values + 16);
         const __m512 a = _mm512_permutex2var_ps (firstPoints, evens, nextPoints);
         const __m512 middles = _mm512_permutex2var_ps (firstPoints, odds, nextPoints);

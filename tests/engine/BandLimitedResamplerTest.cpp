@@ -51,7 +51,7 @@ private:
 };
 
 // Noise with stretches of silence between, long and short, exact zeros or as near as makes no
-// difference.
+// difference. Like a group, it says whether the block it rendered was exact silence.
 class GappedNoiseSource : public juce::AudioSource
 {
 public:
@@ -64,16 +64,20 @@ public:
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override
     {
         constexpr int pattern[] = { 300, 2000, 50, 30, 700, 5000, 10, 90 }; // sound, silence, ...
+        renderedSilence = true;
         for (int k = 0; k < info.numSamples; ++k, ++position)
         {
             int at = position % 8180, stretch = 0;
             while (at >= pattern[stretch])
                 at -= pattern[stretch++];
+            const float sample = stretch % 2 == 0 ? 2.0f * random.nextFloat() - 1.0f : silence;
+            renderedSilence = renderedSilence && sample == 0.0f;
             for (int channel = 0; channel < 2; ++channel)
-                info.buffer->setSample (channel, info.startSample + k,
-                                        stretch % 2 == 0 ? 2.0f * random.nextFloat() - 1.0f : silence);
+                info.buffer->setSample (channel, info.startSample + k, sample);
         }
     }
+
+    bool renderedSilence = false;
 
 private:
     float silence;
@@ -84,10 +88,11 @@ private:
 // Every ratio's output at the resampler's own rate, from the source, in blocks of the lengths
 // given in turn.
 juce::AudioBuffer<float> resample (juce::AudioSource& source, DRInstructionSet set, double ratio,
-                                   const std::vector<int>& blockLengths, int total)
+                                   const std::vector<int>& blockLengths, int total, const bool* silence = nullptr)
 {
     DRBandLimitedResampler resampler;
     resampler.useInstructionSet (set);
+    resampler.takeSilenceFrom (silence);
     resampler.prepare (512, 4.0);
     resampler.setRatio (ratio);
 
@@ -253,8 +258,9 @@ TEST (BandLimitedResampler, SkipsSilenceWithoutLosingItsPlace)
     {
         SCOPED_TRACE (testing::Message() << "ratio " << ratio);
         GappedNoiseSource silent (0.0f), nearlySilent (1.0e-20f);
-        const auto skipped = resample (silent, bestInstructionSet(), ratio, { 512, 37 }, total);
-        const auto summed = resample (nearlySilent, bestInstructionSet(), ratio, { 512, 37 }, total);
+        const auto skipped = resample (silent, bestInstructionSet(), ratio, { 512, 37 }, total, &silent.renderedSilence);
+        const auto summed =
+            resample (nearlySilent, bestInstructionSet(), ratio, { 512, 37 }, total, &nearlySilent.renderedSilence);
 
         for (int channel = 0; channel < 2; ++channel)
             for (int k = 0; k < skipped.getNumSamples(); ++k)

@@ -65,11 +65,14 @@ DRISSEL_FOR_EACH_INSTRUCTION_SET (VoiceKernels, VoiceCopies);
 
 TEST_P (VoiceCopies, GiveTheSamplesOfTheOtherCopies)
 {
+    // The AVX-512 copy is held to the AVX2 one, the AVX2 copy to the portable one.
+    if (GetParam() == DRInstructionSet::portable)
+        GTEST_SKIP() << "the portable copy is what the AVX2 copy is held to";
+
     fillCaptureWithIndices();
-    const bool hasAvx2 = processorRuns (DRInstructionSet::avx2);
-    const auto reference = hasAvx2 ? DRInstructionSet::avx2 : DRInstructionSet::portable;
+    const auto reference = GetParam() == DRInstructionSet::avx512 ? DRInstructionSet::avx2 : DRInstructionSet::portable;
     // The AVX copies fuse alike; between the portable copy and them only rounding differs.
-    const bool toTheBit = GetParam() != DRInstructionSet::portable || ! hasAvx2;
+    const bool toTheBit = GetParam() == DRInstructionSet::avx512;
 
     const std::pair<int, int> loops[] = { { 20000, 900 },
                                           { captureLength - 2500, 5000 },
