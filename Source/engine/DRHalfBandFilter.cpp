@@ -189,8 +189,8 @@ DRISSEL_AVX512 void filterAvx512 (const float* taps, const float* in, const floa
 DRISSEL_AVX512_INTRINSICS_END
 
 const FilterFunction chosenFilter = bestInstructionSet() == DRInstructionSet::avx512 ? filterAvx512
-    : bestInstructionSet() == DRInstructionSet::avx2                                ? filterAvx2
-                                                                                    : filterPortable;
+    : bestInstructionSet() == DRInstructionSet::avx2                                 ? filterAvx2
+                                                                                     : filterPortable;
 #else
 const FilterFunction chosenFilter = filterPortable;
 #endif

@@ -258,7 +258,8 @@ TEST (BandLimitedResampler, SkipsSilenceWithoutLosingItsPlace)
     {
         SCOPED_TRACE (testing::Message() << "ratio " << ratio);
         GappedNoiseSource silent (0.0f), nearlySilent (1.0e-20f);
-        const auto skipped = resample (silent, bestInstructionSet(), ratio, { 512, 37 }, total, &silent.renderedSilence);
+        const auto skipped =
+            resample (silent, bestInstructionSet(), ratio, { 512, 37 }, total, &silent.renderedSilence);
         const auto summed =
             resample (nearlySilent, bestInstructionSet(), ratio, { 512, 37 }, total, &nearlySilent.renderedSilence);
 
