@@ -62,31 +62,46 @@ std::optional<float> millisecondsFromText (const juce::String& text)
     return std::nullopt;
 }
 
-std::optional<float> pitchFromText (const juce::RangedAudioParameter& pitchMode, const juce::String& text)
+std::optional<double> semitonesFromText (const juce::String& text)
 {
     const auto read = readNumber (text);
-    if (! read || ! (read->unit.isEmpty() || read->unit == "st"))
+    if (! read)
         return std::nullopt;
+    for (const auto* unit : { "", "st", "semitone", "semitones" })
+        if (read->unit == unit)
+            return read->number;
+    return std::nullopt;
+}
 
+PitchStepReading nearestPitchStep (const juce::RangedAudioParameter& pitchMode, double semitones)
+{
     const int mode = juce::roundToInt (plainValueOf (pitchMode));
-    const auto& ratios = DRPitchTables::get().ratios[(size_t) mode];
-    const int count = (int) ratios.size();
+    const auto& labels = DRPitchTables::get().labels[(size_t) mode];
+    const int count = (int) labels.size();
 
+    // Rows run upwards, so "<=" lets a later (upper) step win a tie.
     int nearest = 0;
     double nearestDistance = std::numeric_limits<double>::max();
     for (int k = 0; k < count; ++k)
     {
-        const double semitones = std::round (12.0 * std::log2 ((double) ratios[(size_t) k]));
-        const double distance = std::abs (semitones - read->number);
-        if (distance < nearestDistance)
+        const double distance = std::abs (labels[(size_t) k].getIntValue() - semitones);
+        if (distance <= nearestDistance)
         {
             nearest = k;
             nearestDistance = distance;
         }
     }
 
-    // The middle of the step: the value that the step rule maps back to this step.
-    return (float) ((double) nearest / (double) (count - 1) * 2.0 - 1.0);
+    // The step's own value, the one a drag snaps to and the step rule maps back to this step.
+    const double onGrid = (double) nearest / (double) (count - 1) * 2.0 - 1.0;
+    return { (float) snapPitchToMode (pitchMode, onGrid), labels[(size_t) nearest], nearestDistance == 0.0 };
+}
+
+std::optional<float> pitchFromText (const juce::RangedAudioParameter& pitchMode, const juce::String& text)
+{
+    if (const auto semitones = semitonesFromText (text))
+        return nearestPitchStep (pitchMode, *semitones).value;
+    return std::nullopt;
 }
 
 std::optional<float> integerFromText (const juce::String& text)

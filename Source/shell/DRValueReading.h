@@ -15,8 +15,23 @@ std::optional<float> percentFromText (const juce::String& text);
 // "250ms", "250 ms" and "250" are 250; "0.25 s" is 250 too.
 std::optional<float> millisecondsFromText (const juce::String& text);
 
-// Semitones, as the step labels show them ("+7", "7", "-12"): the "Pitch" value (-1..1) of the
-// nearest step of the mode "Pitch Mode" holds now.
+// A transposition in semitones as musicians write it: "+7", "7", "-12", "12 st", "12st",
+// "+12 semitones". Nothing for text that is not one.
+std::optional<double> semitonesFromText (const juce::String& text);
+
+// The step of the mode "Pitch Mode" holds now that lies nearest a transposition in semitones,
+// snapped as a drag snaps (a tie goes to the upper step): its "Pitch" value (-1..1), its label,
+// and whether the mode has exactly that transposition.
+struct PitchStepReading
+{
+    float value;
+    juce::String label;
+    bool exact;
+};
+PitchStepReading nearestPitchStep (const juce::RangedAudioParameter& pitchMode, double semitones);
+
+// Semitones, as the step labels show them ("+7", "7", "-12", "12 st"): the "Pitch" value (-1..1)
+// of the nearest step of the mode "Pitch Mode" holds now.
 std::optional<float> pitchFromText (const juce::RangedAudioParameter& pitchMode, const juce::String& text);
 
 // A whole number ("12"; "12.6" is 13).

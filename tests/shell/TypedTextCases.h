@@ -38,6 +38,16 @@ constexpr TypedTextCase typedTextCases[] = {
     { "Pitch",            0, "-23",        "-23" },
     { "Pitch",            3, "+4",         "+4" },
     { "Pitch",            4, "+3",         "+3" },
+    { "Pitch",            1, "12 st",      "+12" },
+    { "Pitch",            1, "12st",       "+12" },
+    { "Pitch",            1, "-12 semitones", "-12" },
+    { "Pitch",            1, "+6",         "+12" },  // a tie goes up, as a drag snaps
+    { "Pitch",            1, "-6",         "0" },
+    { "Pitch",            1, "+30",        "+24" },
+    { "Pitch",            2, "+12",        "+14" },
+    { "Pitch",            2, "+10",        "+7" },
+    { "Pitch",            3, "+1",         "+2" },
+    { "Pitch",            4, "-13",        "-12" },
     { "Grain Count",     -1, "12",         "12" },
     { "Grain Count",     -1, "0",          "0" },
     { "Grain Count",     -1, "64",         "64" },
@@ -53,4 +63,4 @@ constexpr TypedTextCase typedTextCases[] = {
 };
 
 // Text no parameter can read: every parameter keeps the value it has.
-constexpr const char* unreadableTexts[] = { "abc", "", "%", "ms", "loud" };
+constexpr const char* unreadableTexts[] = { "abc", "", "%", "ms", "st", "loud" };

@@ -87,3 +87,26 @@ TEST_F (EndToEnd, AStateFromAHostIsRenderedAndSavedBackWithItsFrozenSecond)
     const auto rendered = testwav::read (fileNamed ("out.wav"));
     EXPECT_GT (rendered.samples.getRMSLevel (0, 11025, 11025), 0.01f);
 }
+
+// Semitones are read in the mode they will meet: an --at to fifths before an --at Pitch makes
+// that a fifths step, while the render starts with the --set step of octaves.
+TEST_F (EndToEnd, PitchInSemitonesFollowsThePitchModeItMeets)
+{
+    const auto saved = fileNamed ("after.state");
+    const auto run = runRenderer ({ "--demo", "--seconds", "0.5", "--tail", "0.1", "--out",
+                                    fileNamed ("out.wav").getFullPathName(), "--set", "Pitch=+7", "--at", "0.3",
+                                    "Pitch=-14", "--at", "0.2", "Pitch Mode=fifths", "--save-state",
+                                    saved.getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_TRUE (run.output.contains ("note: Pitch Mode \"octaves\" has no step +7; Pitch took the nearest, +12"))
+        << run.output;
+    EXPECT_FALSE (run.output.contains ("has no step -14")) << run.output;
+
+    juce::MemoryBlock savedBytes;
+    ASSERT_TRUE (saved.loadFileAsData (savedBytes));
+    DRProcessor reopened;
+    reopened.setStateInformation (savedBytes.getData(), (int) savedBytes.getSize());
+    auto& pitch = *reopened.parameters.getParameter (ParameterIDs::pitch);
+    EXPECT_EQ (pitch.getCurrentValueAsText(), "-14");
+    EXPECT_NEAR (plainValueOf (pitch), 1.0f / 6.0f * 2.0f - 1.0f, 1.0e-6f);
+}

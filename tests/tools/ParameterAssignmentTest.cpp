@@ -1,6 +1,7 @@
 #include "ParameterAssignment.h"
 
 #include "shell/DRProcessor.h"
+#include "shell/DRParameterValues.h"
 
 #include <gtest/gtest.h>
 
@@ -139,5 +140,72 @@ TEST_F (ParameterAssignment, ReadsBackTheTextEveryParameterShowsForItsDefault)
 
         const float real = realValueOf (text.toRawUTF8(), parameter->getParameterID().toRawUTF8());
         EXPECT_NEAR (parameter->convertTo0to1 (real), parameter->getDefaultValue(), 1.0e-4f) << text;
+    }
+}
+
+// Pitch as the README and the value texts write it: semitones of the current mode, snapped to
+// its nearest step with a note when the mode has no such step; a bare value from -1 to 1 is the
+// control's own, as it always was.
+TEST_F (ParameterAssignment, ReadsPitchInSemitonesOfTheCurrentMode)
+{
+    struct Case
+    {
+        const char* mode;
+        const char* typed;
+        const char* shown;
+        const char* note; // a part of the note, or "" for none
+    };
+    const Case cases[] = {
+        { "octaves", "12", "+12", "" },
+        { "octaves", "+12", "+12", "" },
+        { "octaves", "12st", "+12", "" },
+        { "octaves", "12 st", "+12", "" },
+        { "octaves", "-24", "-24", "" },
+        { "octaves", "+24 semitones", "+24", "" },
+        { "octaves", "+7", "+12", "has no step +7; Pitch took the nearest, +12" },
+        { "octaves", "+6", "+12", "has no step" },
+        { "octaves", "-6", "0", "has no step" },
+        { "octaves", "0.5", "+12", "" },
+        { "octaves", "1", "+24", "for one semitone write Pitch=1st" },
+        { "octaves", "-1", "-24", "control's value -1" },
+        { "octaves", "0", "0", "" },
+        { "octaves", "+1st", "0", "has no step +1st" },
+        { "fifths", "-7", "-7", "" },
+        { "fifths", "+12", "+14", "\"fifths\" has no step +12" },
+        { "chromatic", "+1 st", "+1", "" },
+        { "chromatic", "-23", "-23", "" },
+        { "chromatic", "+2.5", "+3", "has no step +2.5" },
+        { "major", "+4", "+4", "" },
+        { "major", "+3", "+4", "has no step" },
+        { "minor", "+3", "+3", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.mode) + " " + c.typed);
+        auto mode = render::parseAssignment (processor, juce::String ("Pitch Mode=") + c.mode);
+        ASSERT_TRUE (std::holds_alternative<render::ParameterAssignment> (mode));
+        std::get<render::ParameterAssignment> (mode).apply();
+
+        auto result = render::parseAssignment (processor, juce::String ("Pitch=") + c.typed);
+        ASSERT_TRUE (std::holds_alternative<render::ParameterAssignment> (result)) << std::get<juce::String> (result);
+        const auto& assignment = std::get<render::ParameterAssignment> (result);
+        EXPECT_EQ (assignment.parameter->getText (assignment.normalisedValue, 0), c.shown);
+        if (*c.note == 0)
+            EXPECT_TRUE (assignment.note.isEmpty()) << assignment.note;
+        else
+            EXPECT_TRUE (assignment.note.contains (c.note)) << assignment.note;
+        // What a drag would leave: the step's own value.
+        const float value = assignment.parameter->convertFrom0to1 (assignment.normalisedValue);
+        EXPECT_NEAR (value, (float) snapPitchToMode (*processor.parameters.getParameter ("Pitch Mode"), value), 1.0e-6f);
+    }
+}
+
+TEST_F (ParameterAssignment, RefusesPitchBeyondTwoOctaves)
+{
+    for (const auto* text : { "Pitch=+25", "Pitch=-30st", "Pitch=12 dB", "Pitch=st" })
+    {
+        const auto message = refusalOf (text);
+        EXPECT_TRUE (message.contains ("semitones")) << text << " -> " << message;
     }
 }

@@ -87,7 +87,7 @@ Rendered renderThrough (ProbeProcessor& processor, int inputLength, const render
 
 render::TimedAssignment offsetAt (ProbeProcessor& processor, juce::int64 sample, float value)
 {
-    return { sample, { processor.offset, processor.offset->convertTo0to1 (value) } };
+    return { sample, { processor.offset, processor.offset->convertTo0to1 (value), {} } };
 }
 } // namespace
 

@@ -1,13 +1,25 @@
 #include "ParameterAssignment.h"
 #include "Numbers.h"
 
+#include "shell/DRValueReading.h"
+#include "shell/ParameterIDs.h"
+
+#include <cmath>
 #include <optional>
 
 namespace render
 {
 namespace
 {
-using Outcome = std::variant<float, juce::String>; // the real value, or why the text was refused
+// The real value, or why the text was refused.
+struct Accepted
+{
+    float value;
+    juce::String note;
+};
+using Outcome = std::variant<Accepted, juce::String>;
+
+constexpr double widestTransposition = 24.0; // semitones either way, in every mode
 
 juce::String quoted (const juce::String& text) { return "\"" + text + "\""; }
 
@@ -80,12 +92,52 @@ Outcome readNumber (const juce::RangedAudioParameter& parameter, const juce::Str
     if (! value || *value * scale < range.start || *value * scale > range.end)
         return describeAcceptedValues (parameter);
 
-    return (float) (*value * scale);
+    return Accepted { (float) (*value * scale), {} };
 }
 
-Outcome readValue (const juce::RangedAudioParameter& parameter, const juce::String& text)
+bool isPitch (const juce::RangedAudioParameter& parameter)
+{
+    return parameter.getParameterID() == ParameterIDs::pitch.toString();
+}
+
+// "Pitch" as musicians write it: semitones, snapped to the mode's nearest step. A bare number
+// from -1 to 1 stays the control's value, so that commands written that way keep their sound.
+Outcome readPitch (juce::AudioProcessor& processor, const juce::RangedAudioParameter& parameter,
+                   const juce::String& text)
+{
+    const auto bare = parseStrictNumber (text);
+    if (bare && *bare >= -1.0 && *bare <= 1.0)
+    {
+        juce::String note;
+        if (*bare != 0.0 && *bare == std::floor (*bare))
+            note = "Pitch=" + text + " is read as the control's value " + formatNumber (*bare)
+                 + " (the end of its range); for one semitone write Pitch=" + text + "st";
+        return Accepted { (float) *bare, note };
+    }
+
+    if (text.endsWithChar ('%'))
+        return "takes no percentages; it " + describeAcceptedValues (parameter);
+
+    auto* pitchMode = findParameter (processor, ParameterIDs::pitchMode.toString());
+    const auto semitones = semitonesFromText (text);
+    if (pitchMode == nullptr || ! semitones || std::abs (*semitones) > widestTransposition)
+        return describeAcceptedValues (parameter);
+
+    const auto step = nearestPitchStep (*pitchMode, *semitones);
+    juce::String note;
+    if (! step.exact)
+        note = "Pitch Mode \"" + pitchMode->getCurrentValueAsText() + "\" has no step " + text.trim()
+             + "; Pitch took the nearest, " + step.label;
+    return Accepted { step.value, note };
+}
+
+Outcome readValue (juce::AudioProcessor& processor, const juce::RangedAudioParameter& parameter,
+                   const juce::String& text)
 {
     std::optional<float> value;
+
+    if (isPitch (parameter))
+        return readPitch (processor, parameter, text);
 
     if (dynamic_cast<const juce::AudioParameterBool*> (&parameter) != nullptr)
         value = readSwitch (text);
@@ -97,7 +149,7 @@ Outcome readValue (const juce::RangedAudioParameter& parameter, const juce::Stri
         return readNumber (parameter, text);
 
     if (value)
-        return *value;
+        return Accepted { *value, {} };
     return describeAcceptedValues (parameter);
 }
 
@@ -144,6 +196,9 @@ juce::String describeAcceptedValues (const juce::RangedAudioParameter& parameter
         text << " " << unit;
     if (runsFromZeroToOne (parameter))
         text << " (or a percentage from 0% to 100%)";
+    if (isPitch (parameter))
+        text << ", or a step in semitones of the Pitch Mode from -24 to +24 (+12, -7, 12st; snapped to the"
+                " mode's nearest step)";
     return text;
 }
 
@@ -161,10 +216,11 @@ std::variant<ParameterAssignment, juce::String> parseAssignment (juce::AudioProc
     if (parameter == nullptr)
         return "unknown parameter " + quoted (name) + "; the parameters are " + listOfParameterNames (processor);
 
-    const auto outcome = readValue (*parameter, text);
+    const auto outcome = readValue (processor, *parameter, text);
     if (const auto* why = std::get_if<juce::String> (&outcome))
         return quoted (parameter->getParameterID()) + " cannot be " + quoted (text) + ": it " + *why;
 
-    return ParameterAssignment { parameter, parameter->convertTo0to1 (std::get<float> (outcome)) };
+    const auto& accepted = std::get<Accepted> (outcome);
+    return ParameterAssignment { parameter, parameter->convertTo0to1 (accepted.value), accepted.note };
 }
 } // namespace render

@@ -5,35 +5,74 @@
 #include "ProgressMeter.h"
 #include "StateFile.h"
 
+#include <algorithm>
+
 namespace render
 {
 namespace
 {
-// Reads every --set and --at against the processor; --set ones are applied at once.
+// Every parameter's value, to put back after the --at changes have been read against them.
+class ParameterSnapshot
+{
+public:
+    explicit ParameterSnapshot (juce::AudioProcessor& processor)
+    {
+        for (auto* parameter : processor.getParameters())
+            saved.emplace_back (parameter, parameter->getValue());
+    }
+
+    void restore() const
+    {
+        for (const auto& [parameter, value] : saved)
+            parameter->setValueNotifyingHost (value);
+    }
+
+private:
+    std::vector<std::pair<juce::AudioProcessorParameter*, float>> saved;
+};
+
+// Reads every --set and --at against the processor; --set ones are applied at once. An --at
+// change is read against the settings it will meet ("Pitch=+7" after an earlier "--at" to
+// fifths is a fifth), so they are read in time order with the earlier ones applied, and the
+// settings put back afterwards.
 std::optional<juce::String> readAssignments (DRProcessor& processor, const RenderOptions& options,
-                                             double sampleRate, RenderPlan& plan)
+                                             double sampleRate, RenderPlan& plan, juce::StringArray& notes)
 {
     for (const auto& text : options.assignments)
     {
         auto result = parseAssignment (processor, text);
         if (auto* why = std::get_if<juce::String> (&result))
             return *why;
-        std::get<ParameterAssignment> (result).apply();
+        const auto& assignment = std::get<ParameterAssignment> (result);
+        if (assignment.note.isNotEmpty())
+            notes.addIfNotAlreadyThere (assignment.note);
+        assignment.apply();
     }
 
+    std::vector<const TimedText*> timed;
+    for (const auto& change : options.timedAssignments)
+        timed.push_back (&change);
+    std::stable_sort (timed.begin(), timed.end(), [] (auto* a, auto* b) { return a->seconds < b->seconds; });
+
+    const ParameterSnapshot atStart (processor);
     const auto totalSamples = plan.inputSamples + plan.tailSamples;
-    for (const auto& timed : options.timedAssignments)
+    for (const auto* change : timed)
     {
-        auto result = parseAssignment (processor, timed.assignment);
+        auto result = parseAssignment (processor, change->assignment);
         if (auto* why = std::get_if<juce::String> (&result))
             return *why;
 
-        const auto sample = (juce::int64) std::llround (timed.seconds * sampleRate);
+        const auto sample = (juce::int64) std::llround (change->seconds * sampleRate);
         if (sample >= totalSamples)
-            return "--at " + formatNumber (timed.seconds) + " lies beyond the end of the render, which lasts "
+            return "--at " + formatNumber (change->seconds) + " lies beyond the end of the render, which lasts "
                  + formatNumber ((double) totalSamples / sampleRate) + " s";
-        plan.changes.push_back ({ sample, std::get<ParameterAssignment> (result) });
+        const auto& assignment = std::get<ParameterAssignment> (result);
+        if (assignment.note.isNotEmpty())
+            notes.addIfNotAlreadyThere ("at " + formatNumber (change->seconds) + " s: " + assignment.note);
+        assignment.apply();
+        plan.changes.push_back ({ sample, assignment });
     }
+    atStart.restore();
     return std::nullopt;
 }
 } // namespace
@@ -85,7 +124,7 @@ std::variant<std::unique_ptr<RenderJob>, Failure> RenderJob::create (const juce:
         if (const auto why = loadState (job->processor, *settings.state))
             return Failure { fileFailure, "cannot load the state \"" + options.statePath + "\": " + *why };
 
-    if (const auto why = readAssignments (job->processor, options, sampleRate, job->plan))
+    if (const auto why = readAssignments (job->processor, options, sampleRate, job->plan, job->notes))
         return Failure { badArguments, *why };
 
     // A fresh engine keeps its voices in this order through its first prepare, so every

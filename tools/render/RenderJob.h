@@ -58,6 +58,8 @@ public:
     DRProcessor& getProcessor() { return processor; }
     const RenderReport& getReport() const { return report; }
     const juce::String& getError() const { return error; }
+    // How some settings were read (a Pitch snapped to the mode's step), for the user to see.
+    const juce::StringArray& getNotes() const { return notes; }
 
 private:
     RenderJob() = default;
@@ -69,5 +71,6 @@ private:
     ProgressCallback progressCallback;
     RenderReport report;
     juce::String error;
+    juce::StringArray notes;
 };
 } // namespace render

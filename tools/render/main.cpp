@@ -76,7 +76,15 @@ public:
                 fail (failure->exitCode, failure->message);
                 return nullptr;
             }
-            return std::move (std::get<std::unique_ptr<render::RenderJob>> (made));
+            auto& job = std::get<std::unique_ptr<render::RenderJob>> (made);
+            // Every input is read with the same settings, so their notes are said once.
+            if (! std::exchange (notesSaid, true))
+            {
+                progress.clear();
+                for (const auto& note : job->getNotes())
+                    say ("note: " + note);
+            }
+            return std::move (job);
         };
         steps.finish = [&] (int, render::BatchJob& job, bool ok)
         {
@@ -123,6 +131,7 @@ private:
 
     const render::SharedSettings settings;
     ExitCode worst = render::success;
+    bool notesSaid = false;
 };
 
 int run (const juce::StringArray& arguments)
