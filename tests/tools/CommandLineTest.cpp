@@ -76,6 +76,20 @@ TEST (CommandLine, SeveralInputsGoToAFolder)
     EXPECT_TRUE (options.outputPath.isEmpty());
 }
 
+TEST (CommandLine, ABatchTakesItsJobsNamesAndLeaveToOverwrite)
+{
+    const auto plain = accepted ("a.wav b.wav --out-dir d");
+    EXPECT_FALSE (plain.jobs.has_value());
+    EXPECT_FALSE (plain.overwrite);
+    EXPECT_EQ (plain.namePattern, "{input}");
+
+    const auto asked = accepted ("a.wav b.wav --out-dir d --jobs 3 --overwrite --name {input}-{preset}");
+    EXPECT_EQ (asked.jobs, 3);
+    EXPECT_TRUE (asked.overwrite);
+    EXPECT_EQ (asked.namePattern, "{input}-{preset}");
+    EXPECT_EQ (accepted ("a.wav --out-dir d -j 1").jobs, 1);
+}
+
 TEST (CommandLine, TheFormatIsTheOneAskedForOrTheOneTheOutputNames)
 {
     struct Case
@@ -132,6 +146,9 @@ TEST (CommandLine, RefusesBadArgumentsWithAReason)
         { "a.wav b.wav --out c.wav", "several inputs need --out-dir" },
         { "a.wav b.wav --out-dir d --save-state s.state", "--save-state" },
         { "a.wav b.wav --out-dir d --screenshot s.png", "--screenshot" },
+        { "in.wav --out a.wav --name {preset}", "--name names the files in --out-dir" },
+        { "a.wav b.wav --out-dir d --jobs 0", "--jobs takes a whole number from 1 to 1024" },
+        { "a.wav b.wav --out-dir d --jobs two", "--jobs" },
         { "in.wav --out a.wav --seed -1", "--seed takes a whole number from 0 to 2147483647" },
         { "in.wav --out a.wav --seed 1.5", "--seed" },
         { "in.wav --out a.wav --seed 2147483648", "--seed" },

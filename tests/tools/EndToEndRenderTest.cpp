@@ -91,6 +91,38 @@ TEST_F (EndToEnd, SeveralInputsRenderInOneCallAsEachWouldAlone)
     EXPECT_FALSE (sameSamples (fileNamed ("together/take 0.wav"), fileNamed ("together/take 1.wav")));
 }
 
+// The batch that lost files: one folder, two presets, one --out-dir.
+TEST_F (EndToEnd, ASecondBatchIntoTheSameFolderKeepsTheFirstOnesFiles)
+{
+    const auto input = fileNamed ("take.wav");
+    writeInput (input, 0);
+    const auto out = fileNamed ("out").getFullPathName();
+    const juce::StringArray common { input.getFullPathName(), "--out-dir", out, "--tail", "0", "--seed", "2", "--jobs", "1" };
+
+    auto first = common;
+    first.addArray ({ "--preset", "shimmer" });
+    ASSERT_EQ (runRenderer (first).exitCode, 0);
+    const auto firstModified = fileNamed ("out/take.wav").getLastModificationTime();
+
+    auto second = common;
+    second.addArray ({ "--preset", "abyss" });
+    const auto refused = runRenderer (second);
+    EXPECT_EQ (refused.exitCode, 2) << refused.output;
+    EXPECT_TRUE (refused.output.contains ("is there already; --overwrite replaces it")) << refused.output;
+    EXPECT_EQ (fileNamed ("out/take.wav").getLastModificationTime(), firstModified);
+
+    auto named = second;
+    named.addArray ({ "--name", "{input}-{preset}" });
+    ASSERT_EQ (runRenderer (named).exitCode, 0);
+    EXPECT_TRUE (fileNamed ("out/take-Abyss.wav").existsAsFile());
+    EXPECT_FALSE (sameSamples (fileNamed ("out/take.wav"), fileNamed ("out/take-Abyss.wav")));
+
+    auto replaced = second;
+    replaced.add ("--overwrite");
+    ASSERT_EQ (runRenderer (replaced).exitCode, 0);
+    EXPECT_TRUE (sameSamples (fileNamed ("out/take.wav"), fileNamed ("out/take-Abyss.wav")));
+}
+
 TEST_F (EndToEnd, ABatchRendersWhatItCanAndSaysWhatItCouldNot)
 {
     const auto good = fileNamed ("good.wav");

@@ -17,6 +17,7 @@ constexpr Limits rateLimits { 8000, 768000 };
 constexpr Limits lengthLimits { 0.001, 24 * 3600 };
 constexpr Limits timeLimits { 0, 24 * 3600 };
 constexpr Limits seedLimits { 0, 2147483647 };
+constexpr Limits jobLimits { 1, 1024 };
 
 juce::String describe (const juce::String& option, Limits limits, bool wholeNumber)
 {
@@ -120,6 +121,18 @@ bool readOption (const juce::String& option, Reader& reader, RenderOptions& opti
         return store (reader.valueOf (option), options.outputPath);
     if (option == "--out-dir")
         return store (reader.valueOf (option), options.outputFolder);
+    if (option == "--name")
+        return store (reader.valueOf (option), options.namePattern);
+    if (option == "--overwrite")
+    {
+        options.overwrite = true;
+        return true;
+    }
+    if (option == "--jobs" || option == "-j")
+    {
+        options.jobs = reader.wholeNumberOf (option, jobLimits);
+        return options.jobs.has_value();
+    }
     if (option == "--format")
     {
         const auto name = reader.valueOf (option);
@@ -212,6 +225,9 @@ std::optional<juce::String> checkOutputs (const RenderOptions& options)
             return "--format " + nameOf (formatOf (options)) + " writes " + extension + " files, so --out must name one, not \""
                  + options.outputPath + "\"";
     }
+
+    if (options.outputPath.isNotEmpty() && options.namePattern != RenderOptions().namePattern)
+        return "--name names the files in --out-dir; with --out the file is named already";
 
     if (several && options.screenshotPath.isNotEmpty())
         return "--screenshot draws the window of one render; give one input";

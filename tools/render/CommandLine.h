@@ -27,6 +27,9 @@ struct RenderOptions
     juce::StringArray inputPaths;
     juce::String outputPath;    // one input's output file
     juce::String outputFolder;  // or the folder that takes every input's output
+    juce::String namePattern = "{input}"; // the outputs' names in that folder (OutputNames.h)
+    bool overwrite = false;     // whether a render may replace a file in that folder
+    std::optional<int> jobs;    // renders at once; the usable processors when not given
     std::optional<OutputFormat> format; // as asked; formatOf() says what is written
     std::optional<int> preset;  // the factory preset to start from, by its place in the bank
     juce::String statePath;     // a saved state to load before the render (after the preset)

@@ -4,6 +4,7 @@
 #include "Numbers.h"
 #include "ParameterAssignment.h"
 #include "PresetNames.h"
+#include "ProcessorCount.h"
 
 namespace render
 {
@@ -41,12 +42,19 @@ juce::String helpText (juce::AudioProcessor& processor)
          << "\n"
          << "INPUT is a WAV, AIFF, FLAC or Ogg Vorbis file, mono (played on both sides) or stereo; it\n"
          << "renders at its own sample rate into a stereo file. Several inputs are rendered with the same\n"
-         << "settings, each by an instance of its own, as many at once as there are processor cores.\n"
+         << "settings, each by an instance of its own, as many at once as --jobs says.\n"
          << "\n"
          << "Options:\n"
          << "  --demo               render a phrase made in code instead of a file\n"
          << "  --out FILE           where the result goes (the folder is created if needed)\n"
-         << "  --out-dir FOLDER     where the results go, each named after its input\n"
+         << "  --out-dir FOLDER     where the results go, each named after its input; a file already\n"
+         << "                       there is never replaced without --overwrite\n"
+         << "  --name PATTERN       the names in --out-dir (default {input}), from the fields {input},\n"
+         << "                       {preset}, {state}, {settings} (the --set values) and {seed}:\n"
+         << "                       --name \"{input}-{preset}\" keeps two presets' renders apart\n"
+         << "  --overwrite          let --out-dir replace files that are already there\n"
+         << "  --jobs N             renders at once (default: the processors this process may run on,\n"
+         << "                       here " << usableProcessorCount() << ")\n"
          << "  --format NAME        one of " << listOfFormatNames() << "\n"
          << "                       (default " << nameOf (defaultOutputFormat) << ", or " << nameOf (defaultFlacFormat)
          << " when --out names a .flac file). Float keeps\n"

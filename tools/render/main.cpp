@@ -3,6 +3,7 @@
 #include "HelpText.h"
 #include "OutputNames.h"
 #include "PresetNames.h"
+#include "ProcessorCount.h"
 #include "ProgressMeter.h"
 #include "RenderJob.h"
 #include "StateFile.h"
@@ -93,7 +94,7 @@ public:
         };
         steps.whileWaiting = [&] { progress.update(); };
 
-        render::runBatch (inputs.size(), juce::SystemStats::getNumCpus(), steps);
+        render::runBatch (inputs.size(), settings.options.jobs.value_or (usableProcessorCount()), steps);
         progress.clear();
         return worst;
     }
@@ -164,18 +165,18 @@ int run (const juce::StringArray& arguments)
     for (const auto& path : options.inputPaths)
         inputs.add (here.getChildFile (path));
 
-    auto named = render::outputFilesFor (inputs, options, here);
-    if (auto* why = std::get_if<juce::String> (&named))
-    {
-        sayBadArguments (*why);
-        return render::badArguments;
-    }
-
     render::SharedSettings settings;
     settings.format = render::formatOf (options);
     // Without --seed every call draws its own, and says which in the summary, so that a render
     // worth keeping can be made again.
     settings.seed = options.seed.value_or (juce::Random::getSystemRandom().nextInt (std::numeric_limits<int>::max()));
+
+    auto named = render::outputFilesFor (inputs, options, here, settings.seed);
+    if (auto* why = std::get_if<juce::String> (&named))
+    {
+        sayBadArguments (*why);
+        return render::badArguments;
+    }
     if (options.statePath.isNotEmpty())
     {
         auto read = render::readStateFile (here.getChildFile (options.statePath));
