@@ -16,6 +16,7 @@ struct Program
 const Program programs[] = {
     { "drissel-render", DRISSEL_PROGRAM_DRISSEL_RENDER },
     { "drissel-gallery", DRISSEL_PROGRAM_DRISSEL_GALLERY },
+    { "drissel-presets", DRISSEL_PROGRAM_DRISSEL_PRESETS },
     { "drissel-state-seeds", DRISSEL_PROGRAM_DRISSEL_STATE_SEEDS },
 #ifdef DRISSEL_PROGRAM_DRISSEL_BENCH
     { "drissel-bench", DRISSEL_PROGRAM_DRISSEL_BENCH },
@@ -78,6 +79,12 @@ TEST (ProgramArguments, BadArgumentsSayWhatIsWrongWithOneHintAndExitStatus2)
         { "drissel-render", { "--demo" }, "no output" },
         { "drissel-gallery", { "--bogus" }, "unknown option \"--bogus\"" },
         { "drissel-gallery", { "one", "two" }, "unexpected argument \"two\"" },
+        { "drissel-presets", { "--set", "Sise=3" }, "unknown parameter \"Sise\"" },
+        { "drissel-presets", { "--set", "Size=3" }, "from 30 to 1000 ms" },
+        { "drissel-presets", { "--only", "nosuch" }, "--only takes one of Default, Shimmer" },
+        { "drissel-presets", { "--only" }, "--only needs a value" },
+        { "drissel-presets", { "--seed", "x" }, "--seed takes a number" },
+        { "drissel-presets", { "--bogus" }, "unknown option \"--bogus\"" },
         { "drissel-state-seeds", {}, "give one argument" },
         { "drissel-state-seeds", { "--force", "folder" }, "unknown option \"--force\"" },
         { "drissel-state-seeds", { "folder", "more" }, "unexpected argument \"more\"" },
@@ -114,6 +121,15 @@ TEST (ProgramArguments, BadArgumentsSayWhatIsWrongWithOneHintAndExitStatus2)
         EXPECT_TRUE (run.output.contains (c.messageContains)) << run.output;
         EXPECT_EQ (timesContained (run.output, "--help"), 1) << run.output;
     }
+}
+
+// Before minutes of rendering, not after them.
+TEST (ProgramArguments, ThePresetSheetIsRefusedAtOnceWhereItCannotBeWritten)
+{
+    const auto run = runProgram (DRISSEL_PROGRAM_DRISSEL_PRESETS, { "--sheet", "/proc/no-such-place/sheet.png" });
+    EXPECT_EQ (run.exitCode, 1) << run.output;
+    EXPECT_TRUE (run.output.contains ("cannot write /proc/no-such-place/sheet.png")) << run.output;
+    EXPECT_FALSE (run.output.contains ("LUFS")) << run.output;
 }
 
 TEST (ProgramArguments, TheResamplerBenchNamesItsCandidatesInAnyLetterCase)
