@@ -24,13 +24,24 @@ inline bool processorHasAvx2AndFma()
 // GCC 12's AVX-512 headers fill the lanes they leave undefined from uninitialised variables,
 // then warn about them wherever their casts and conversions are inlined: code written with
 // them goes between these two.
-# define DRISSEL_AVX512_INTRINSICS_BEGIN                                                                               \
+# if defined (__clang__)
+#  define DRISSEL_AVX512_INTRINSICS_BEGIN
+#  define DRISSEL_AVX512_INTRINSICS_END
+# else
+#  define DRISSEL_AVX512_INTRINSICS_BEGIN                                                                              \
   _Pragma ("GCC diagnostic push") _Pragma ("GCC diagnostic ignored \"-Wmaybe-uninitialized\"")
-# define DRISSEL_AVX512_INTRINSICS_END _Pragma ("GCC diagnostic pop")
+#  define DRISSEL_AVX512_INTRINSICS_END _Pragma ("GCC diagnostic pop")
+# endif
 
-// For loops the compiler vectorises itself: it then takes the 512-bit registers.
-# define DRISSEL_AVX512_LOOPS                                                                                          \
+// For loops the compiler vectorises itself: it then takes the 512-bit registers. Clang knows no
+// vector width in a target string and ignores the whole attribute for it; it has its own one.
+# if defined (__clang__)
+#  define DRISSEL_AVX512_LOOPS                                                                                         \
+  __attribute__ ((target ("avx2,fma,avx512f,avx512vl,avx512dq,avx512bw"), min_vector_width (512)))
+# else
+#  define DRISSEL_AVX512_LOOPS                                                                                         \
   __attribute__ ((target ("avx2,fma,avx512f,avx512vl,avx512dq,avx512bw,prefer-vector-width=512")))
+# endif
 
 inline bool processorPrefersAvx512()
 {
