@@ -10,9 +10,22 @@
 # Usage: scripts/convert-fonts.sh            (from anywhere)
 #        METROPOLIS_VERSION=5.3.0 scripts/convert-fonts.sh
 set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+usage="usage: bash scripts/convert-fonts.sh
+Rewrites the tracked Resources/Metropolis-Regular.otf, Metropolis-Light.otf and
+Metropolis-LICENSE.txt from the npm package @fontsource/metropolis (METROPOLIS_VERSION picks
+its version, default 5.3.0); git diff shows what changed. Installs fontTools and brotli if
+they are missing; needs npm."
+for argument in "$@"; do
+  case "$argument" in
+    --help|-h) show_usage ;;
+    *) reject_argument "unknown argument \"$argument\"" ;;
+  esac
+done
 
 version="${METROPOLIS_VERSION:-5.3.0}"
-repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+repo="$repo_root"
 out="$repo/Resources"
 
 # fontTools and brotli (for WOFF2) from Debian's packages.

@@ -6,15 +6,20 @@
 #                               headless ardour7-lua too), jalv on a JACK server, lv2info
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
+source "$(dirname "$0")/common.sh"
 
+usage="usage: bash scripts/install-deps.sh [--windows] [--hosts]
+Installs the Debian packages that building and testing Drissel needs (as root, or through sudo);
+  --windows  also the Windows cross build and Wine
+  --hosts    also the LV2 hosts Ardour, jalv with JACK, and lv2info"
 windows=0
 hosts=0
 for argument in "$@"; do
   case "$argument" in
     --windows) windows=1 ;;
     --hosts) hosts=1 ;;
-    --help|-h) echo "usage: bash scripts/install-deps.sh [--windows] [--hosts]"; exit 0 ;;
-    *) echo "install-deps.sh: unknown argument \"$argument\"; usage: bash scripts/install-deps.sh [--windows] [--hosts]" >&2; exit 2 ;;
+    --help|-h) show_usage ;;
+    *) reject_argument "unknown argument \"$argument\"" ;;
   esac
 done
 

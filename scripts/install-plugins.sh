@@ -5,10 +5,27 @@
 # kept in SYMBOLS_DIR (default: ARTEFACTS/symbols) for reading crash reports; the installed
 # binary names it by a debug link.
 set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+usage="usage: bash scripts/install-plugins.sh ARTEFACTS VST3_DIR LV2_DIR [SYMBOLS_DIR]
+Copies Drissel.vst3 into VST3_DIR and Drissel.lv2 into LV2_DIR (replacing earlier copies) with
+stripped binaries; their symbols go to SYMBOLS_DIR (default ARTEFACTS/symbols). ARTEFACTS is a
+build's Drissel_artefacts/Release folder. scripts/build.sh runs it as
+  bash scripts/install-plugins.sh build/Drissel_artefacts/Release ~/.vst3 ~/.lv2"
+for argument in "$@"; do
+  case "$argument" in
+    --help|-h) show_usage ;;
+    -*) reject_argument "unknown option \"$argument\"" ;;
+  esac
+done
+[ $# -ge 3 ] && [ $# -le 4 ] || reject_argument "takes three or four arguments, not $#"
 artefacts="$1"
 vst3_dir="$2"
 lv2_dir="$3"
 symbols_dir="${4:-$artefacts/symbols}"
+for bundle in "$artefacts/VST3/Drissel.vst3" "$artefacts/LV2/Drissel.lv2"; do
+  [ -d "$bundle" ] || reject_argument "no $bundle: ARTEFACTS is the folder that holds VST3/ and LV2/"
+done
 
 mkdir -p "$vst3_dir" "$lv2_dir" "$symbols_dir"
 rm -rf "$vst3_dir/Drissel.vst3" "$lv2_dir/Drissel.lv2"

@@ -13,6 +13,7 @@ names them) for SECONDS of measured audio (default 2) under callgrind and prints
 instructions go. The profile is written to build/bench.callgrind."
 case "${1:-}" in --help|-h) show_usage ;; esac
 [ $# -le 2 ] || reject_argument "takes at most two arguments, SCENARIO and SECONDS"
+case "${1:-}" in -*) reject_argument "unknown option \"$1\"" ;; esac
 scenario="${1:-defaults}"
 seconds="${2:-2}"
 

@@ -5,6 +5,16 @@
 set -euo pipefail
 source "$(dirname "$0")/windows-common.sh"
 
+usage="usage: bash scripts/test-windows.sh
+Cross-builds the Windows VST3 plug-in and its test host into build-win/ (the cross compiler,
+Wine and the image libraries are installed or built first) and runs their tests under Wine."
+for argument in "$@"; do
+  case "$argument" in
+    --help|-h) show_usage ;;
+    *) reject_argument "unknown argument \"$argument\"" ;;
+  esac
+done
+
 bash "$repo_root/scripts/build-windows.sh" -DDRISSEL_BUILD_TESTS=ON
 
 run_ctest=(ctest --test-dir "$win_build_dir" --output-on-failure)

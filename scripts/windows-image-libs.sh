@@ -7,6 +7,17 @@
 set -euo pipefail
 source "$(dirname "$0")/windows-common.sh"
 
+usage="usage: bash scripts/windows-image-libs.sh
+Builds static Windows (mingw-w64) libpng and libjpeg-turbo from Debian's source packages into
+build-win/deps/prefix, for the Windows plug-in; a second run finds them there and stops.
+scripts/build-windows.sh runs it."
+for argument in "$@"; do
+  case "$argument" in
+    --help|-h) show_usage ;;
+    *) reject_argument "unknown argument \"$argument\"" ;;
+  esac
+done
+
 prefix="$win_deps_dir/prefix"
 stamp="$prefix/.image-libs-built"
 [ -f "$stamp" ] && exit 0
