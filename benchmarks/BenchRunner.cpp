@@ -127,6 +127,7 @@ BenchResult runBenchScenario (const BenchScenario& scenario, const BenchSettings
     BenchResult result;
     DRProcessor processor;
     processor.engine->seedRandom (settings.grainSeed);
+    processor.engine->useInstructionSet (settings.instructionSet);
     processor.prepareToPlay (settings.sampleRate, settings.blockSize);
 
     // One arpeggio cycle loops without a seam, and keeps the signal's own cost out of profiles.

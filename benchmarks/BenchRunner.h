@@ -2,6 +2,7 @@
 
 #include "BenchScenarios.h"
 #include "BlockStats.h"
+#include "engine/DRInstructionSet.h"
 
 #include <string>
 
@@ -17,6 +18,9 @@ struct BenchSettings
     // The grains' random seed: the same grains every run, so that instruction counts from two
     // builds compare (the random pitches decide which groups play, and a few percent of the cost).
     int grainSeed = 1;
+    // The copy of the hot loops the engine runs: the processor's best unless told otherwise, so
+    // that one machine measures what processors without its best instruction set run.
+    DRInstructionSet instructionSet = bestInstructionSet();
 };
 
 struct BenchResult

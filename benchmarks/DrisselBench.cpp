@@ -34,6 +34,7 @@ const toolargs::Program program {
     "drissel-bench",
     "usage: drissel-bench [--scenario NAME] [--seconds N] [--block N] [--seed N] [--rounds N]\n"
     "                     [--peer FILE.csd | --no-peer] [--cpu N | --any-cpu] [--no-memory] [--list]\n"
+    "                     [--instruction-set portable|avx2|avx512]\n"
     "Plays the processor through each scenario at 48 kHz in 512-sample blocks (or --block) and prints its share of\n"
     "one core and its block times, and each as a multiple of the peers' (Csound's grain3, and SuperCollider's server\n"
     "on two scores, where they are installed) timed in the same round. Prints figures, asserts nothing.\n"
@@ -49,7 +50,32 @@ const toolargs::Program program {
     "  --any-cpu        let the system move it and the peers between cores\n"
     "  --no-memory      do not measure the resident memory of one instance\n"
     "  --list           print the scenario names and exit\n"
+    "  --instruction-set portable|avx2|avx512\n"
+    "                   the copy of the engine's hot loops to run, one this processor runs (default: its best)\n"
 };
+
+const char* nameOf (DRInstructionSet set)
+{
+    switch (set)
+    {
+        case DRInstructionSet::portable: return "portable";
+        case DRInstructionSet::avx2: return "avx2";
+        case DRInstructionSet::avx512: return "avx512";
+    }
+    return "?";
+}
+
+DRInstructionSet instructionSetNamed (const std::string& name)
+{
+    for (const auto set : { DRInstructionSet::portable, DRInstructionSet::avx2, DRInstructionSet::avx512 })
+        if (name == nameOf (set))
+        {
+            if (! processorRuns (set))
+                throw toolargs::BadArguments ("this processor does not run \"" + name + "\"");
+            return set;
+        }
+    throw toolargs::BadArguments ("--instruction-set takes portable, avx2 or avx512, not \"" + name + "\"");
+}
 
 void printHeader (const BenchSettings& settings)
 {
@@ -64,8 +90,8 @@ void printHeader (const BenchSettings& settings)
 #else
     const char* assertions = "off";
 #endif
-    std::printf ("drissel-bench  build type: %s  optimised: %s  assertions: %s\n",
-                 *buildType != '\0' ? buildType : "(none)", optimised, assertions);
+    std::printf ("drissel-bench  build type: %s  optimised: %s  assertions: %s  instruction set: %s\n",
+                 *buildType != '\0' ? buildType : "(none)", optimised, assertions, nameOf (settings.instructionSet));
     std::printf (
         "%.0f Hz, %d-sample blocks, %.0f s warm-up, %.0f s measured per scenario; the thread's CPU time per block,\n"
         "less what reading it costs (clock us); \"machine\" is p99/med of unchanging work as long as the median block\n\n",
@@ -212,6 +238,8 @@ Choices readArguments (toolargs::ArgumentList& arguments)
             choices.measureMemory = false;
         else if (argument == "--list")
             choices.listOnly = true;
+        else if (argument == "--instruction-set")
+            choices.settings.instructionSet = instructionSetNamed (arguments.valueOf (argument));
         else
             toolargs::rejectArgument (argument);
     }

@@ -502,9 +502,7 @@ RenderFunction renderFunctionFor (DRInstructionSet set, const DRResamplerKernel&
 
 void DRBandLimitedResampler::useInstructionSet (DRInstructionSet set)
 {
-    jassert (processorRuns (set));
-    if (processorRuns (set))
-        instructionSet = set;
+    instructionSet = runnableInstructionSet (set);
 }
 
 DRBandLimitedResampler::DRBandLimitedResampler() : kernels (DRResamplerKernels::get())

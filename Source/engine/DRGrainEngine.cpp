@@ -25,6 +25,16 @@ DRGrainEngine::DRGrainEngine()
     DRWindow::table (DRWindowShape::noAttackExpDecay);
 }
 
+void DRGrainEngine::useInstructionSet (DRInstructionSet set)
+{
+    for (auto* list : { &activeVoices, &releasingVoices, &freeVoices })
+        for (auto& voice : *list)
+            voice->useInstructionSet (set);
+
+    resamplerManager.useInstructionSet (set);
+    reverb.useInstructionSet (set);
+}
+
 void DRGrainEngine::prepare (double newSampleRate, int maximumBlockSize)
 {
     sampleRate = newSampleRate;

@@ -54,6 +54,10 @@ public:
     // construction, so that two instances fed the same audio still play different grains.
     void seedRandom (juce::int64 seed);
 
+    // The copy of the hot loops every voice, group, filter and the room run: the processor's
+    // best unless told otherwise (only a set the processor runs). Only while no block runs.
+    void useInstructionSet (DRInstructionSet set);
+
     // The set-points, each a single atomic store that any thread may make at any time;
     // process() reads them at block start. "Space" and "Mix" are limited to 0..1; "Pitch" runs
     // -1..1 across the mode's steps.

@@ -44,7 +44,8 @@ void DRHalfBandDecimator::process (const float* const* input, float* const* outp
             odds[oddDelay + i] = in[2 * i + 1];
         }
 
-        DRHalfBandFilter::filter (DRHalfBandFilter::evenTaps(), evens, odds, output[channel], numOutputs);
+        DRHalfBandFilter::filter (instructionSet, DRHalfBandFilter::evenTaps(), evens, odds, output[channel],
+                                  numOutputs);
 
         std::memmove (evens, evens + numOutputs, sizeof (float) * (size_t) evenHistory);
         std::memmove (odds, odds + numOutputs, sizeof (float) * (size_t) oddDelay);
@@ -54,4 +55,9 @@ void DRHalfBandDecimator::process (const float* const* input, float* const* outp
 int DRHalfBandDecimator::getMemoryLength()
 {
     return DRHalfBandFilter::numEvenTaps;
+}
+
+void DRHalfBandDecimator::useInstructionSet (DRInstructionSet set)
+{
+    instructionSet = runnableInstructionSet (set);
 }

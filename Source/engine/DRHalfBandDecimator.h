@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/DRInstructionSet.h"
+
 #include <vector>
 
 // Halves the rate of a stereo stream through the half-band low-pass (DRHalfBandFilter): flat to
@@ -21,6 +23,11 @@ public:
     // How many output samples an input takes to leave the filter's memory once it has gone in.
     static int getMemoryLength();
 
+    // The copy of the filter's loops it runs: the processor's best unless told otherwise (only
+    // a set the processor runs).
+    void useInstructionSet (DRInstructionSet set);
+
 private:
+    DRInstructionSet instructionSet = bestInstructionSet();
     std::vector<float> even[2], odd[2];
 };

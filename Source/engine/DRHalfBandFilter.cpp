@@ -1,5 +1,4 @@
 #include "engine/DRHalfBandFilter.h"
-#include "engine/DRInstructionSet.h"
 #include "engine/DRKaiserSinc.h"
 #include "engine/DRSimdDispatch.h"
 
@@ -187,13 +186,19 @@ DRISSEL_AVX512 void filterAvx512 (const float* taps, const float* in, const floa
 }
 
 DRISSEL_AVX512_INTRINSICS_END
-
-const FilterFunction chosenFilter = bestInstructionSet() == DRInstructionSet::avx512 ? filterAvx512
-    : bestInstructionSet() == DRInstructionSet::avx2                                 ? filterAvx2
-                                                                                     : filterPortable;
-#else
-const FilterFunction chosenFilter = filterPortable;
 #endif
+
+FilterFunction filterFor (DRInstructionSet set)
+{
+#if DRISSEL_HAS_AVX2_PATH
+    if (set == DRInstructionSet::avx512)
+        return filterAvx512;
+    if (set == DRInstructionSet::avx2)
+        return filterAvx2;
+#endif
+    juce::ignoreUnused (set);
+    return filterPortable;
+}
 } // namespace
 
 const float* DRHalfBandFilter::evenTaps()
@@ -202,7 +207,8 @@ const float* DRHalfBandFilter::evenTaps()
     return taps.data();
 }
 
-void DRHalfBandFilter::filter (const float* taps, const float* in, const float* halfOf, float* out, int numOutputs)
+void DRHalfBandFilter::filter (DRInstructionSet set, const float* taps, const float* in, const float* halfOf,
+                               float* out, int numOutputs)
 {
-    chosenFilter (taps, in, halfOf, out, numOutputs);
+    filterFor (set) (taps, in, halfOf, out, numOutputs);
 }

@@ -45,7 +45,7 @@ void DRHalfBandInterpolator::process (const float* const* input, float* const* o
         float* out = output[channel];
         std::memcpy (in + historyLength, input[channel], sizeof (float) * (size_t) numInputs);
 
-        DRHalfBandFilter::filter (taps.data(), in, nullptr, evenOutputs.data(), numInputs);
+        DRHalfBandFilter::filter (instructionSet, taps.data(), in, nullptr, evenOutputs.data(), numInputs);
 
         // The middle tap, a half, doubled by the zeros between the inputs: the input itself.
         const float* middle = in + historyLength - middleLag;
@@ -63,4 +63,9 @@ void DRHalfBandInterpolator::process (const float* const* input, float* const* o
 int DRHalfBandInterpolator::getMemoryLength()
 {
     return DRHalfBandFilter::numEvenTaps;
+}
+
+void DRHalfBandInterpolator::useInstructionSet (DRInstructionSet set)
+{
+    instructionSet = runnableInstructionSet (set);
 }

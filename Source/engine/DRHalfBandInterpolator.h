@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/DRInstructionSet.h"
+
 #include <vector>
 
 // Doubles the rate of a stereo stream through the half-band low-pass: what is flat to 0.45 of
@@ -23,7 +25,12 @@ public:
     // How many input samples it takes an input to leave the filter's memory once it has gone in.
     static int getMemoryLength();
 
+    // The copy of the filter's loops it runs: the processor's best unless told otherwise (only
+    // a set the processor runs).
+    void useInstructionSet (DRInstructionSet set);
+
 private:
+    DRInstructionSet instructionSet = bestInstructionSet();
     std::vector<float> taps; // the half-band's even taps, doubled: the gain of inserting zeros
     std::vector<float> history[2], evenOutputs;
 };

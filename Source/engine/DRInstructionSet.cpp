@@ -1,6 +1,8 @@
 #include "engine/DRInstructionSet.h"
 #include "engine/DRSimdDispatch.h"
 
+#include <juce_core/juce_core.h>
+
 bool processorRuns (DRInstructionSet set)
 {
 #if DRISSEL_HAS_AVX2_PATH
@@ -18,4 +20,10 @@ DRInstructionSet bestInstructionSet()
         : processorRuns (DRInstructionSet::avx2)                                  ? DRInstructionSet::avx2
                                                                                   : DRInstructionSet::portable;
     return best;
+}
+
+DRInstructionSet runnableInstructionSet (DRInstructionSet asked)
+{
+    jassert (processorRuns (asked));
+    return processorRuns (asked) ? asked : bestInstructionSet();
 }

@@ -2,8 +2,9 @@
 
 // The instruction sets the hot loops have copies for; each runs the best copy the processor
 // runs. The copies give the same samples to the bit, or but for the rounding their loops name.
-// The resamplers' kernels and the voices' run loops can be told which copy to run, so that the
-// tests hold every copy the processor runs to the others.
+// Every object that runs such loops (voices, resamplers, half-band filters, the reverb, and the
+// engine for all of its own) starts with the best and can be told which copy to run, so that
+// the tests and the benchmarks run every copy the processor runs.
 enum class DRInstructionSet
 {
     portable,
@@ -13,3 +14,6 @@ enum class DRInstructionSet
 
 bool processorRuns (DRInstructionSet set);
 DRInstructionSet bestInstructionSet();
+
+// The set asked for where the processor runs it, else the best it runs.
+DRInstructionSet runnableInstructionSet (DRInstructionSet asked);

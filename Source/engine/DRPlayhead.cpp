@@ -115,9 +115,7 @@ float DRPlayhead::soundingAfter (float outputSamples) const
 
 void DRPlayhead::useInstructionSet (DRInstructionSet set)
 {
-    jassert (processorRuns (set));
-    if (processorRuns (set))
-        instructionSet = set;
+    instructionSet = runnableInstructionSet (set);
 }
 
 float DRPlayhead::takePeakLevel()

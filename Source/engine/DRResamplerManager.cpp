@@ -60,6 +60,16 @@ DRResamplerManager::DRResamplerManager()
         freeMixers.push_back (std::make_unique<ResamplingMixer>());
 }
 
+void DRResamplerManager::useInstructionSet (DRInstructionSet set)
+{
+    for (auto* groups : { &activeMixers, &freeMixers })
+        for (auto& group : *groups)
+            group->resampler.useInstructionSet (set);
+
+    decimator.useInstructionSet (set);
+    interpolator.useInstructionSet (set);
+}
+
 void DRResamplerManager::prepare (double sampleRate, int blockSize)
 {
     for (auto& group : activeMixers)

@@ -31,6 +31,10 @@ public:
 
     void prepare (double sampleRate, int blockSize);
 
+    // The copy of the kernels' and the half-band filters' loops every group runs (see
+    // DRBandLimitedResampler::useInstructionSet).
+    void useInstructionSet (DRInstructionSet set);
+
     // Joins the group whose ratio is within 0.01, or opens a free group at that ratio.
     // Returns false when every group is taken by another ratio.
     bool addVoice (DRPlayhead* voice, float ratio);

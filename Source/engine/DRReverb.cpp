@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
-#if JUCE_USE_SSE_INTRINSICS
- #include <xmmintrin.h>
+// The combs run in SSE lanes, which every processor the plug-in is built for has.
+#if ! JUCE_USE_SSE_INTRINSICS
+# error "The reverb's combs need SSE"
 #endif
+#include <xmmintrin.h>
 
 namespace
 {
@@ -23,6 +25,7 @@ bool isFrozen (float freezeMode) { return freezeMode >= 0.5f; }
 
 DRReverb::DRReverb()
 {
+    useInstructionSet (bestInstructionSet());
     setParameters ({});
     prepare (44100.0);
 }
@@ -98,54 +101,6 @@ int DRReverb::samplesToNextWrap (int limit) const
     return limit;
 }
 
-void DRReverb::runCombs (int channel, const float* input, const float* damp, const float* feedbackLevel, float* sum, int count)
-{
-    auto& delays = combs[(size_t) channel];
-    auto& memory = combMemory[(size_t) channel];
-
-    float* samples[numCombs];
-    float last[numCombs];
-    for (int j = 0; j < numCombs; ++j)
-    {
-        samples[j] = delays[(size_t) j].samples + delays[(size_t) j].index;
-        last[j] = memory[(size_t) j];
-    }
-
-    // The eight combs advance together, so their feedback chains overlap in time.
-    for (int i = 0; i < count; ++i)
-    {
-        float out = 0.0f;
-        const float keep = damp[i];
-        const float pass = 1.0f - keep;
-
-        for (int j = 0; j < numCombs; ++j)
-        {
-            const float delayed = samples[j][i];
-            float filtered = (delayed * pass) + (last[j] * keep);
-            JUCE_UNDENORMALISE (filtered);
-            last[j] = filtered;
-
-            float written = input[i] + (filtered * feedbackLevel[i]);
-            JUCE_UNDENORMALISE (written);
-            samples[j][i] = written;
-
-            out += delayed;
-        }
-
-        sum[i] = out;
-    }
-
-    for (int j = 0; j < numCombs; ++j)
-    {
-        auto& delay = delays[(size_t) j];
-        delay.index += count;
-        if (delay.index >= delay.length)
-            delay.index -= delay.length;
-        memory[(size_t) j] = last[j];
-    }
-}
-
-#if JUCE_USE_SSE_INTRINSICS
 namespace
 {
 using CombMemory = std::array<std::array<float, 8>, 2>;
@@ -217,7 +172,6 @@ __attribute__ ((target ("avx2"))) void runCombLanesAvx2 (float* lanes, CombMemor
  #endif
 
 using CombLanesFunction = void (*) (float*, CombMemory&, const float*, const float*, const float*, int);
-const CombLanesFunction runCombLanes = DRISSEL_AVX2_OR_BASELINE (runCombLanesAvx2, runCombLanesSse);
 
 // A side's eight comb rows and its lanes, [sample][comb], eight samples a step where the
 // processor has AVX2: each step transposes eight samples of eight rows in registers. Both return
@@ -296,19 +250,92 @@ __attribute__ ((target ("avx2"))) int takeFromLanesAvx2 (const float* lanes, flo
 }
 # endif
 
-const LaneLayingFunction layIntoLanes = DRISSEL_AVX2_OR_BASELINE (layIntoLanesAvx2, layNone);
-const LaneTakingFunction takeFromLanes = DRISSEL_AVX2_OR_BASELINE (takeFromLanesAvx2, takeNone);
 } // namespace
+
+namespace
+{
+// One all-pass over a stretch that does not reach its delay's end, each sample read before it is
+// written over: a loop the compiler vectorises, at the widest registers the caller is compiled for.
+inline __attribute__ ((always_inline)) void allPassStretchOf (float* __restrict samples, float* __restrict part,
+                                                              int stretch)
+{
+    for (int i = 0; i < stretch; ++i)
+    {
+        const float delayed = samples[i];
+        float written = part[i] + (delayed * 0.5f);
+        JUCE_UNDENORMALISE (written);
+        samples[i] = written;
+        part[i] = delayed - part[i];
+    }
+}
+
+void allPassStretchBaseline (float* samples, float* part, int stretch)
+{
+    allPassStretchOf (samples, part, stretch);
+}
+
+#if DRISSEL_HAS_AVX2_PATH
+// Eight samples a step; no fused multiply-adds, so the samples stay the framework's.
+__attribute__ ((target ("avx2"))) void allPassStretchAvx2 (float* samples, float* part, int stretch)
+{
+    allPassStretchOf (samples, part, stretch);
+}
 #endif
 
+#if DRISSEL_HAS_AVX2_PATH
+// Sixteen samples a step, where the processor prefers AVX-512.
+DRISSEL_AVX512_LOOPS void allPassStretchAvx512 (float* samples, float* part, int stretch)
+{
+    allPassStretchOf (samples, part, stretch);
+}
+#endif
+
+using AllPassStretchFunction = void (*) (float*, float*, int);
+} // namespace
+
+// The copies of the loops for one instruction set. The combs have none in AVX-512 registers:
+// their recursions bound them, not their width.
+struct DRReverb::Loops
+{
+    CombLanesFunction runCombLanes;
+    LaneLayingFunction layIntoLanes;
+    LaneTakingFunction takeFromLanes;
+    AllPassStretchFunction allPassStretch;
+};
+
+namespace
+{
+const DRReverb::Loops portableLoops { runCombLanesSse, layNone, takeNone, allPassStretchBaseline };
+#if DRISSEL_HAS_AVX2_PATH
+const DRReverb::Loops avx2Loops { runCombLanesAvx2, layIntoLanesAvx2, takeFromLanesAvx2, allPassStretchAvx2 };
+const DRReverb::Loops avx512Loops { runCombLanesAvx2, layIntoLanesAvx2, takeFromLanesAvx2, allPassStretchAvx512 };
+#endif
+
+const DRReverb::Loops& loopsFor (DRInstructionSet set)
+{
+#if DRISSEL_HAS_AVX2_PATH
+    if (set == DRInstructionSet::avx512)
+        return avx512Loops;
+    if (set == DRInstructionSet::avx2)
+        return avx2Loops;
+#endif
+    juce::ignoreUnused (set);
+    return portableLoops;
+}
+} // namespace
+
+void DRReverb::useInstructionSet (DRInstructionSet set)
+{
+    loops = &loopsFor (runnableInstructionSet (set));
+}
+
 // The sixteen combs of both sides side by side, four or eight to a register (runCombLanes):
-// each lane computes exactly what runCombs computes for its comb, so the output is the same to
+// each lane computes exactly what the framework's comb computes, so the output is the same to
 // the bit, but the registers' feedback chains overlap instead of sixteen scalar ones taking
 // turns. A piece of every comb's delay is transposed into the lanes first and back afterwards.
 void DRReverb::runCombsOfBothSides (const float* input, const float* damp, const float* feedbackLevel, float* sumLeft,
                                     float* sumRight, int count)
 {
-#if JUCE_USE_SSE_INTRINSICS
     constexpr int groupsPerSide = numCombs / 4;
     constexpr int numGroups = 2 * groupsPerSide;
     float* rows[2][numCombs];
@@ -340,7 +367,7 @@ void DRReverb::runCombsOfBothSides (const float* input, const float* damp, const
     {
         float** eight = rows[side];
         float* sum = side == 0 ? sumLeft : sumRight;
-        int i = layIntoLanes (eight, sum, lane (side * groupsPerSide, 0), count);
+        int i = loops->layIntoLanes (eight, sum, lane (side * groupsPerSide, 0), count);
 
         for (; i + 4 <= count; i += 4)
         {
@@ -382,12 +409,12 @@ void DRReverb::runCombsOfBothSides (const float* input, const float* damp, const
     }
 
     static_assert (maxPiece == maxPieceOfLanes && numCombs == 8);
-    runCombLanes (combLanes.data(), combMemory, input, damp, feedbackLevel, count);
+    loops->runCombLanes (combLanes.data(), combMemory, input, damp, feedbackLevel, count);
 
     // Back from the lanes, a side's eight rows at once where that is quicker.
     int takenWide[2] = { 0, 0 };
     for (int side = 0; side < 2; ++side)
-        takenWide[side] = takeFromLanes (lane (side * groupsPerSide, 0), rows[side], count);
+        takenWide[side] = loops->takeFromLanes (lane (side * groupsPerSide, 0), rows[side], count);
 
     forEachGroup (
         [&] (int group, float** four)
@@ -415,65 +442,7 @@ void DRReverb::runCombsOfBothSides (const float* input, const float* damp, const
             if (delay.index >= delay.length)
                 delay.index -= delay.length;
         }
-#else
-    runCombs (0, input, damp, feedbackLevel, sumLeft, count);
-    runCombs (1, input, damp, feedbackLevel, sumRight, count);
-#endif
 }
-
-namespace
-{
-// One all-pass over a stretch that does not reach its delay's end, each sample read before it is
-// written over: a loop the compiler vectorises, at the widest registers the caller is compiled for.
-inline __attribute__ ((always_inline)) void allPassStretchOf (float* __restrict samples, float* __restrict part,
-                                                              int stretch)
-{
-    for (int i = 0; i < stretch; ++i)
-    {
-        const float delayed = samples[i];
-        float written = part[i] + (delayed * 0.5f);
-        JUCE_UNDENORMALISE (written);
-        samples[i] = written;
-        part[i] = delayed - part[i];
-    }
-}
-
-void allPassStretchBaseline (float* samples, float* part, int stretch)
-{
-    allPassStretchOf (samples, part, stretch);
-}
-
-#if DRISSEL_HAS_AVX2_PATH
-// Eight samples a step; no fused multiply-adds, so the samples stay the framework's.
-__attribute__ ((target ("avx2"))) void allPassStretchAvx2 (float* samples, float* part, int stretch)
-{
-    allPassStretchOf (samples, part, stretch);
-}
-#endif
-
-#if DRISSEL_HAS_AVX2_PATH
-// Sixteen samples a step, where the processor prefers AVX-512.
-DRISSEL_AVX512_LOOPS void allPassStretchAvx512 (float* samples, float* part, int stretch)
-{
-    allPassStretchOf (samples, part, stretch);
-}
-#endif
-
-using AllPassStretchFunction = void (*) (float*, float*, int);
-
-AllPassStretchFunction chooseAllPassStretch()
-{
-#if DRISSEL_HAS_AVX2_PATH
-    if (bestInstructionSet() == DRInstructionSet::avx512)
-        return allPassStretchAvx512;
-    if (bestInstructionSet() == DRInstructionSet::avx2)
-        return allPassStretchAvx2;
-#endif
-    return allPassStretchBaseline;
-}
-
-const AllPassStretchFunction allPassStretch = chooseAllPassStretch();
-} // namespace
 
 void DRReverb::runAllPasses (int channel, float* signal, int count)
 {
@@ -483,7 +452,7 @@ void DRReverb::runAllPasses (int channel, float* signal, int count)
         for (int done = 0; done < count;)
         {
             const int stretch = juce::jmin (count - done, delay.length - delay.index);
-            allPassStretch (delay.samples + delay.index, signal + done, stretch);
+            loops->allPassStretch (delay.samples + delay.index, signal + done, stretch);
 
             delay.index += stretch;
             if (delay.index >= delay.length)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/DRInstructionSet.h"
 #include "engine/DRLinearGlide.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -27,6 +28,12 @@ public:
     // Replaces the two channels with their reverberated blend.
     void processStereo (float* left, float* right, int numSamples);
 
+    // The copy of the combs' and all-passes' loops it runs: the processor's best unless told
+    // otherwise (only a set the processor runs). Every copy gives the same samples to the bit.
+    void useInstructionSet (DRInstructionSet set);
+
+    struct Loops;
+
 private:
     static constexpr int numCombs = 8;
     static constexpr int numAllPasses = 4;
@@ -40,11 +47,11 @@ private:
     };
 
     int samplesToNextWrap (int limit) const;
-    void runCombs (int channel, const float* input, const float* damping, const float* feedback, float* sum, int count);
     void runCombsOfBothSides (const float* input, const float* damping, const float* feedback, float* sumLeft,
                               float* sumRight, int count);
     void runAllPasses (int channel, float* signal, int count);
 
+    const Loops* loops = nullptr;
     std::vector<float> storage;
 
     // The sixteen combs' samples of a piece, each side's eight side by side for every sample,

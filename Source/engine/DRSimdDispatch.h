@@ -54,11 +54,3 @@ inline bool processorPrefersAvx512()
 #else
 #define DRISSEL_HAS_AVX2_PATH 0
 #endif
-
-// The AVX2 version of a function where the build has one and the processor runs it, else the
-// baseline one; where the build has no AVX2 versions the name of the first is never looked up.
-#if DRISSEL_HAS_AVX2_PATH
-# define DRISSEL_AVX2_OR_BASELINE(avx2, baseline) (processorHasAvx2AndFma() ? (avx2) : (baseline))
-#else
-# define DRISSEL_AVX2_OR_BASELINE(avx2, baseline) (baseline)
-#endif

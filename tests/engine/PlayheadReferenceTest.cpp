@@ -1,3 +1,4 @@
+#include "InstructionSets.h"
 #include "VoiceFixture.h"
 
 #include "engine/DRWindow.h"
@@ -11,7 +12,16 @@
 
 namespace
 {
-using VoiceAgainstReference = VoiceFixture;
+// Every copy of the voice's loops the processor runs, each held to the reference.
+class VoiceAgainstReference : public EachInstructionSetOf<VoiceFixture>
+{
+protected:
+    void SetUp() override
+    {
+        EachInstructionSetOf<VoiceFixture>::SetUp();
+        voice.useInstructionSet (GetParam());
+    }
+};
 
 struct Reference
 {
@@ -51,7 +61,9 @@ int wrapIndex (int position)
 }
 } // namespace
 
-TEST_F (VoiceAgainstReference, EveryShapeDirectionAndBlockLength)
+DRISSEL_FOR_EACH_INSTRUCTION_SET (Voice, VoiceAgainstReference);
+
+TEST_P (VoiceAgainstReference, EveryShapeDirectionAndBlockLength)
 {
     fillCaptureWithIndices();
 
@@ -100,7 +112,7 @@ TEST_F (VoiceAgainstReference, EveryShapeDirectionAndBlockLength)
 
 // What the group hears: the voice added onto what the buffer holds, panned, with its
 // unpanned peak kept, equals the bare voice panned by hand.
-TEST_F (VoiceAgainstReference, MixesPannedOntoTheBufferAndKeepsTheUnpannedPeak)
+TEST_P (VoiceAgainstReference, MixesPannedOntoTheBufferAndKeepsTheUnpannedPeak)
 {
     fillCaptureWithIndices();
 
@@ -157,7 +169,7 @@ TEST_F (VoiceAgainstReference, MixesPannedOntoTheBufferAndKeepsTheUnpannedPeak)
 // has settled, a group's first voice writes and the others add it, panned, in one pass over
 // the samples. Every sample is the bare voice times the pan's gain, in blocks of any length, and
 // the peak is the bare voice's.
-TEST_F (VoiceAgainstReference, MixesLongSmoothedPassesAtASettledPanAsTheBareVoicePanned)
+TEST_P (VoiceAgainstReference, MixesLongSmoothedPassesAtASettledPanAsTheBareVoicePanned)
 {
     fillCaptureWithIndices();
 

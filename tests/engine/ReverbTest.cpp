@@ -1,11 +1,15 @@
+#include "InstructionSets.h"
 #include "engine/DRReverb.h"
 
 #include <gtest/gtest.h>
 
-// The reverb works in pieces cut at every delay's wrap; whatever the rate, the block lengths
-// and the parameter glides, it must give exactly what the framework's reverb gives sample by
-// sample.
-TEST (Reverb, SameSamplesAsTheFrameworksReverb)
+using ReverbLoops = EachInstructionSet;
+DRISSEL_FOR_EACH_INSTRUCTION_SET (Reverb, ReverbLoops);
+
+// The reverb works in pieces cut at every delay's wrap; whatever the rate, the block lengths,
+// the parameter glides and the copy of its loops, it must give exactly what the framework's
+// reverb gives sample by sample.
+TEST_P (ReverbLoops, SameSamplesAsTheFrameworksReverb)
 {
     juce::Reverb::Parameters room;
     room.roomSize = 1.0f;
@@ -28,6 +32,7 @@ TEST (Reverb, SameSamplesAsTheFrameworksReverb)
             reference.setSampleRate (rate);
             reference.setParameters (room);
             DRReverb reverb;
+            reverb.useInstructionSet (GetParam());
             reverb.prepare (rate);
             reverb.setParameters (room);
 

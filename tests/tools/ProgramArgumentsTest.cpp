@@ -96,6 +96,7 @@ TEST (ProgramArguments, BadArgumentsSayWhatIsWrongWithOneHintAndExitStatus2)
         { "drissel-bench", { "--scenario", "no such thing" }, "no scenario named \"no such thing\"" },
         { "drissel-bench", { "--peer", "no-such-peer.csd" }, "--peer names no file" },
         { "drissel-bench", { "--cpu", "1.5" }, "--cpu takes a whole number" },
+        { "drissel-bench", { "--instruction-set", "sse9" }, "--instruction-set takes portable, avx2 or avx512" },
         { "drissel-editor-bench", { "--width", "12" }, "--width takes a number from 275 to 1100" },
         { "drissel-editor-bench", { "--width", "300.5" }, "--width takes a whole number" },
         { "drissel-editor-bench", { "--seconds", "many" }, "--seconds takes a number" },
