@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -477,19 +478,19 @@ DRISSEL_AVX512 __attribute__ ((flatten)) void renderAvx512 (const DRResamplerKer
 DRISSEL_AVX512_INTRINSICS_END
 #endif
 
-// The copy of the loops for the kernel's number of taps, in the instruction set asked for; the
-// portable loops for a length no copy is made for.
+// The copy of the loops for the kernel's number of taps (8, 16 or 24), in the instruction set
+// asked for; the portable loops for any other length.
 RenderFunction renderFunctionFor (DRInstructionSet set, const DRResamplerKernel& kernel)
 {
+    constexpr int longestBlocks = 3;
     const int blocks = kernel.numTaps / 8;
-    if (kernel.numTaps % 8 != 0 || blocks < 1 || blocks > 6)
+    if (kernel.numTaps % 8 != 0 || blocks < 1 || blocks > longestBlocks)
         return renderPortable;
 
 #if DRISSEL_HAS_AVX2_PATH
-    static constexpr RenderFunction avx512[] = { renderAvx512<1>, renderAvx512<2>, renderAvx512<3>,
-                                                 renderAvx512<4>, renderAvx512<5>, renderAvx512<6> };
-    static constexpr RenderFunction avx2[] = { renderAvx2<1>, renderAvx2<2>, renderAvx2<3>,
-                                               renderAvx2<4>, renderAvx2<5>, renderAvx2<6> };
+    static constexpr RenderFunction avx512[] = { renderAvx512<1>, renderAvx512<2>, renderAvx512<3> };
+    static constexpr RenderFunction avx2[] = { renderAvx2<1>, renderAvx2<2>, renderAvx2<3> };
+    static_assert (std::size (avx512) == longestBlocks && std::size (avx2) == longestBlocks);
     if (set == DRInstructionSet::avx512)
         return avx512[blocks - 1];
     if (set == DRInstructionSet::avx2)

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -66,7 +67,11 @@ public:
     void setGrainCount (int count) { grainCount = count; }
     void setGrainSizeMs (float milliseconds) { grainSizeMs = milliseconds; }
     void setPitchMode (int mode) { pitchMode = mode; }
-    void setPitch (float value) { pitch = DRPitchTables::positionOf (value); }
+    // Out of -1..1 counts as its nearest end, NaN as the default.
+    void setPitch (float value)
+    {
+        pitch = DRPitchTables::positionOf (std::isnan (value) ? DRDefaults::pitch : juce::jlimit (-1.0f, 1.0f, value));
+    }
     void setPitchDirection (DRPitchDirection direction) { pitchDirection = direction; }
     void setPitchRandom (float proportion) { pitchRandom = proportion; }
     void setShape (DRWindowShape newShape) { shape = newShape; }
@@ -192,6 +197,7 @@ private:
     void beginScaleStretch();
     void scaleGrainSum (const juce::AudioBuffer<float>& input, int pieceStart, int numSamples);
 
+    void freeGroupless (size_t index);
     void releaseVoice (size_t index);
     void startVoice (const SchedulerSettings& settings, int numSamples);
     std::optional<int> writeHeadInLoop (int loopStart, int loopLength) const;

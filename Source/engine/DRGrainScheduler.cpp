@@ -232,14 +232,32 @@ void DRGrainEngine::balanceRandomPitches (const SchedulerSettings& settings)
 
 void DRGrainEngine::regroupWaitingVoices()
 {
-    for (auto& voice : activeVoices)
+    for (size_t i = 0; i < activeVoices.size();)
     {
-        if (! voice->waitsForNewRatio())
-            continue;
-
-        resamplerManager.removeVoice (voice.get());
-        resamplerManager.addVoice (voice.get(), voice->takeTargetRatio());
+        auto& voice = *activeVoices[i];
+        if (voice.waitsForNewRatio())
+        {
+            resamplerManager.removeVoice (&voice);
+            if (! resamplerManager.addVoice (&voice, voice.takeTargetRatio()))
+            {
+                freeGroupless (i);
+                continue;
+            }
+        }
+        ++i;
     }
+}
+
+// A voice that finds no group is never rendered, so it would never play out a tail and would
+// stay taken for good: it goes back to the pool at once. It is silent already, waiting at the
+// end of a pass for its new ratio or not yet started.
+void DRGrainEngine::freeGroupless (size_t index)
+{
+    if (activeVoices[index]->hasRandomPitch())
+        --randomPitchCount;
+
+    freeVoices.push_back (std::move (activeVoices[index]));
+    activeVoices.erase (activeVoices.begin() + (std::ptrdiff_t) index);
 }
 
 int DRGrainEngine::leastCoveredCentre (int captureLength)
@@ -303,7 +321,8 @@ void DRGrainEngine::startVoice (const SchedulerSettings& settings, int numSample
     freeVoices.pop_back();
     auto& voice = *activeVoices.back();
     voice.start (grain, numSamples);
-    resamplerManager.addVoice (&voice, grain.ratio);
+    if (! resamplerManager.addVoice (&voice, grain.ratio))
+        freeGroupless (activeVoices.size() - 1);
 }
 
 // Where the write head lies in the loop, counted from the loop's own start so that a loop

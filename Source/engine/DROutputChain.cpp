@@ -179,9 +179,6 @@ void DRGrainEngine::beginScaleStretch()
 // period, not on where the piece began.
 void DRGrainEngine::scaleGrainSum (const juce::AudioBuffer<float>& input, int pieceStart, int numSamples)
 {
-    // A buffer the host marked clear holds silence: nothing to add.
-    const bool withInput = ! input.hasBeenCleared();
-
     for (int start = 0; start < numSamples;)
     {
         const int intoStretch = intoPeriod % scaleStep;
@@ -201,7 +198,7 @@ void DRGrainEngine::scaleGrainSum (const juce::AudioBuffer<float>& input, int pi
             {
                 const float grains = sum[i];
                 const float fedBack = grains * feedbackGlide.at (intoStretch + i);
-                recorded[i] = withInput ? fedBack + in[i] : fedBack;
+                recorded[i] = fedBack + in[i];
                 goesOn[i] = sum[i] = grains * grainGlide.at (intoStretch + i);
             }
         }

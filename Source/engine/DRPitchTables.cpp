@@ -19,9 +19,15 @@ juce::String stepLabel (int semitones)
     return semitones > 0 ? "+" + juce::String (semitones) : juce::String (semitones);
 }
 
+// A mode that is not one of the table's counts as the nearest that is.
+int modeInRange (int mode)
+{
+    return juce::jlimit (0, (int) DRPitchTables::numModes - 1, mode);
+}
+
 int stepCount (int mode)
 {
-    return (int) DRPitchTables::get().ratios[(size_t) mode].size();
+    return (int) DRPitchTables::get().ratios[(size_t) modeInRange (mode)].size();
 }
 
 // Semitone offsets of every step of a mode, ascending.
@@ -71,15 +77,17 @@ const DRPitchTables& DRPitchTables::get()
 
 int DRPitchTables::stepIndex (int mode, float p)
 {
+    // Out of 0..1 counts as its nearest end; no number at all as the middle (the unison).
+    const float inRange = std::isnan (p) ? 0.5f : juce::jlimit (0.0f, 1.0f, p);
     // The grid is stretched by count - 1.01 rather than count - 1, so that p = 1 still lands on the
     // last step while a value snapped to k / (count - 1) always maps back to step k.
-    const float x = ((float) stepCount (mode) - 1.01f) * p;
+    const float x = ((float) stepCount (mode) - 1.01f) * inRange;
     return juce::roundToInt (x);
 }
 
 float DRPitchTables::pickRandomRatio (int mode, DRPitchDirection direction, juce::Random& random)
 {
-    const auto& row = get().ratios[(size_t) mode];
+    const auto& row = get().ratios[(size_t) modeInRange (mode)];
     const int count = (int) row.size();
     const int half = count / 2;
 

@@ -27,10 +27,12 @@ struct DRPitchTables
     // Where a "Pitch" value (-1..1) lies across a mode's steps, 0..1.
     static constexpr float positionOf (float pitch) { return (pitch + 1.0f) * 0.5f; }
 
-    // Index of the step that the normalised pitch p (0..1) selects in the given mode.
+    // Index of the step that the normalised pitch p (0..1) selects in the given mode, always one
+    // of the mode's: p below 0 or above 1 selects the first or last step, NaN the middle one (the
+    // unison), and a mode out of range is taken as the nearest mode.
     static int stepIndex (int mode, float p);
 
-    // A random step's ratio in the given direction. Always draws exactly one number from random.
+    // A random step's ratio in the given direction (a mode out of range taken as the nearest). Always draws exactly one number from random.
     static float pickRandomRatio (int mode, DRPitchDirection direction, juce::Random& random);
 
     // Moves a "Pitch" value (-1..1) onto the nearest step of the mode.

@@ -9,6 +9,13 @@
 namespace
 {
 constexpr int tapMultiple = 8; // one AVX register, two SSE ones
+
+// The kernels pitching up: their -6 dB point and half-length in units of the output rate, and
+// their Kaiser window. The kernel pitching down is a fixed equiripple design, see
+// DRDownKernelPrototype.
+constexpr double upCutoff = 0.925;
+constexpr double upHalfSpanPerUnit = 2.0;
+constexpr double upKaiserBeta = 8.0;
 static_assert (DRDownKernelPrototype::numPhases == DRResamplerKernels::numPhases);
 static_assert (DRDownKernelPrototype::numTaps % tapMultiple == 0);
 
@@ -80,7 +87,7 @@ void fillPhases (float* rows, const DRResamplerKernel& kernel, int numPhases, Dc
 }
 } // namespace
 
-DRResamplerKernels::DRResamplerKernels (Design d) : design (d)
+DRResamplerKernels::DRResamplerKernels()
 {
     const int numSteps = stepsPerOctave * octavesUp + 1;
     std::vector<size_t> offsets;
@@ -94,7 +101,7 @@ DRResamplerKernels::DRResamplerKernels (Design d) : design (d)
         kernel.oversampling = step == 0 ? 1 : 2;
         kernel.halfSpan = step == 0
             ? DRDownKernelPrototype::numTaps / 2
-            : roundUpToMultiple ((int) std::ceil (design.up.halfSpanPerUnit * kernel.stretch), tapMultiple / 2);
+            : roundUpToMultiple ((int) std::ceil (upHalfSpanPerUnit * kernel.stretch), tapMultiple / 2);
         kernel.numTaps = 2 * kernel.halfSpan;
         kernel.stepsOffset = stepsOffsetFor (kernel.numTaps);
         kernel.rowLength = 2 * kernel.stepsOffset;
@@ -122,9 +129,9 @@ DRResamplerKernels::DRResamplerKernels (Design d) : design (d)
         }
 
         // In input samples the cut-off falls with the stretch, while the span grows with it.
-        const double cutoff = design.up.cutoff / kernel.stretch;
+        const double cutoff = upCutoff / kernel.stretch;
         const double halfSpan = kernel.halfSpan;
-        const double beta = design.up.kaiserBeta;
+        const double beta = upKaiserBeta;
         fillPhases (rows, kernel, numPhases, DcGain::onAverage,
                     [=] (double x) {
                         return 2.0 * cutoff * DRKaiserSinc::sinc (2.0 * cutoff * x) *
@@ -135,7 +142,7 @@ DRResamplerKernels::DRResamplerKernels (Design d) : design (d)
 
 const DRResamplerKernels& DRResamplerKernels::get()
 {
-    static const DRResamplerKernels kernels { Design{} };
+    static const DRResamplerKernels kernels;
     return kernels;
 }
 

@@ -39,23 +39,6 @@ struct DRResamplerKernel
 class DRResamplerKernels
 {
 public:
-    // The shape of the kernels pitching up: -6 dB point and half-length in units of the output
-    // rate, and their Kaiser window. The kernel pitching down is a fixed equiripple design, see
-    // DRDownKernelPrototype.
-    struct Shape
-    {
-        double cutoff;
-        double halfSpanPerUnit;
-        double kaiserBeta;
-    };
-
-    struct Design
-    {
-        Shape up { 0.925, 2.0, 8.0 };
-    };
-
-    explicit DRResamplerKernels (Design design);
-
     // The kernels of the groups; built on first use, read-only afterwards.
     static const DRResamplerKernels& get();
 
@@ -75,7 +58,8 @@ public:
     static constexpr int numPhases = 64;
 
 private:
-    Design design;
+    DRResamplerKernels();
+
     std::vector<float> storage; // with room to start the first row on a 64-byte line
     std::vector<DRResamplerKernel> kernels; // [0] for ratios up to 1, [k] for 2^(k/12)
 };

@@ -103,6 +103,9 @@ public:
           mixProportion (engine.mixProportion)
     {}
 
+    // The engine's groups, for tests that take some of them.
+    static DRResamplerManager& groupsOf (DRGrainEngine& engine) { return engine.resamplerManager; }
+
     using Voices = std::vector<std::unique_ptr<DRPlayhead>>;
     const Voices& activeVoices;
     const Voices& releasingVoices;

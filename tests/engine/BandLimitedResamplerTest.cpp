@@ -218,6 +218,17 @@ TEST_P (ResamplerLoops, InputAboveTheOutputBandIsRemovedBeforeItCanFold)
     }
 }
 
+// The AVX2 and AVX-512 loops have copies for 8, 16 and 24 taps; a kernel of another length would
+// run the portable loops on every processor.
+TEST (BandLimitedResampler, EveryKernelHasALengthTheVectorLoopsHaveCopiesFor)
+{
+    for (const double ratio : ratios)
+    {
+        const int taps = DRResamplerKernels::get().forRatio (ratio).numTaps;
+        EXPECT_TRUE (taps == 8 || taps == 16 || taps == 24) << "ratio " << ratio << ": " << taps << " taps";
+    }
+}
+
 TEST (BandLimitedResampler, ReadsTheRatioTimesTheOutputFromItsSource)
 {
     struct CountingSource : juce::AudioSource

@@ -2,6 +2,7 @@
 #include "engine/DRPitchTables.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace
@@ -34,6 +35,54 @@ protected:
         EXPECT_EQ (probe.randomPitchCount, countRandomPitched());
         EXPECT_LE ((int) probe.activeVoices.size(), juce::jlimit (0, 64, probe.grainCount.load()));
     }
+
+    bool isInAGroup (const DRPlayhead* voice) const
+    {
+        for (const auto& group : groups.activeMixers)
+            if (std::find (group->voices.begin(), group->voices.end(), voice) != group->voices.end())
+                return true;
+        return false;
+    }
+
+    // Voices of the test's own, playing a grain each at ratios no grain of the engine takes
+    // (more than 0.01 from every step of every mode), hold this many of the engine's groups.
+    void takeGroups (int count)
+    {
+        const auto& steps = DRPitchTables::get().ratios[DRPitchTables::chromatic];
+        const auto farFrom = [] (float ratio, const std::vector<float>& others) {
+            return std::all_of (others.begin(), others.end(),
+                                [ratio] (float r) { return std::abs (r - ratio) > 0.011f; });
+        };
+        std::vector<float> ratios;
+        for (float ratio = 0.3f; (int) ratios.size() < count && ratio < 4.0f; ratio += 0.001f)
+            if (farFrom (ratio, steps) && farFrom (ratio, ratios))
+                ratios.push_back (ratio);
+        ASSERT_EQ ((int) ratios.size(), count);
+
+        auto& manager = DRGrainEngineProbe::groupsOf (engine);
+        for (int i = 0; i < count; ++i)
+        {
+            auto voice = std::make_unique<DRPlayhead> (engine.getCapture());
+            voice->prepare (48000.0);
+            DRPlayhead::Grain grain;
+            grain.loopStart = 1000 * i;
+            grain.loopLength = 4800;
+            grain.position = grain.loopStart;
+            grain.ratio = ratios[(size_t) i];
+            voice->start (grain, 512);
+            ASSERT_TRUE (manager.addVoice (voice.get(), grain.ratio));
+            groupHolders.push_back (std::move (voice));
+        }
+    }
+
+    void freeTakenGroups()
+    {
+        for (auto& voice : groupHolders)
+            DRGrainEngineProbe::groupsOf (engine).removeVoice (voice.get());
+        groupHolders.clear();
+    }
+
+    std::vector<std::unique_ptr<DRPlayhead>> groupHolders;
 };
 } // namespace
 
@@ -212,6 +261,71 @@ TEST_F (GrainScheduler, PitchChangeRegroupsEveryGrainAtItsLoopBoundary)
         EXPECT_EQ (DRPlayheadProbe (*v).currentRatio, 4.0f);
     ASSERT_EQ (groups.activeMixers.size(), 1u);
     EXPECT_EQ (groups.activeMixers[0]->ratio, 4.0f);
+}
+
+// "Pitch" beyond its range plays its nearest end, and no number at all the unison: every
+// grain takes a ratio of the table (the table was read past its ends before).
+TEST_F (GrainScheduler, PitchOutOfRangePlaysTheNearestEndAndNaNTheUnison)
+{
+    const std::pair<float, float> cases[] = { { -2.0f, 0.25f },
+                                              { -1.0f, 0.25f },
+                                              { 1.0f, 4.0f },
+                                              { 2.0f, 4.0f },
+                                              { std::nanf (""), 1.0f } };
+
+    for (const auto& [pitch, ratio] : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "Pitch " << pitch);
+        prepare();
+        engine.setPitch (pitch);
+        processSineBlocks (4);
+
+        ASSERT_FALSE (probe.activeVoices.empty());
+        for (auto& v : probe.activeVoices)
+            EXPECT_EQ (DRPlayheadProbe (*v).currentRatio, ratio);
+    }
+}
+
+// With every group taken by other ratios, a grain that finds no group would never be rendered,
+// never play out and never come back: it goes back to the pool, whether it was starting or
+// moving to its new ratio, and once groups are free again grains start and play as ever.
+TEST_F (GrainScheduler, VoiceThatFindsNoGroupGoesBackToThePool)
+{
+    for (const bool regrouping : { false, true })
+    {
+        SCOPED_TRACE (regrouping ? "regrouping" : "starting");
+        prepare();
+        if (regrouping)
+        {
+            processSineBlocks (1); // the grains start at the unison
+            takeGroups (DRResamplerManager::numGroups - (int) groups.activeMixers.size());
+            engine.setPitch (0.5f); // an octave up, a ratio no group has
+        }
+        else
+        {
+            takeGroups (DRResamplerManager::numGroups);
+        }
+
+        // Starting, no grain finds a group; regrouping, those that move before the unison's
+        // group empties find none, and the rest take that group over.
+        processSineBlocks (60);
+        if (! regrouping)
+        {
+            EXPECT_TRUE (probe.activeVoices.empty());
+        }
+        for (auto& v : probe.activeVoices)
+            EXPECT_TRUE (isInAGroup (v.get()));
+        expectVoicesAccountedFor();
+
+        freeTakenGroups();
+        processSineBlocks (60);
+        EXPECT_EQ (probe.activeVoices.size(), 64u);
+        for (auto& v : probe.activeVoices)
+            EXPECT_TRUE (isInAGroup (v.get()));
+        for (auto& v : probe.releasingVoices)
+            EXPECT_TRUE (isInAGroup (v.get()));
+        expectVoicesAccountedFor();
+    }
 }
 
 TEST_F (GrainScheduler, SingleGrainIsRenewedAboutEverySecond)

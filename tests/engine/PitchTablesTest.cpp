@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -121,6 +122,35 @@ TEST (PitchTables, EdgeValuesGiveFirstAndLastSteps)
         EXPECT_EQ (labels.front(), mode == DRPitchTables::fifths ? "-21" : "-24");
     }
     EXPECT_EQ (tables.ratios[DRPitchTables::fifths].front(), std::pow (2.0f, -21.0f / 12.0f));
+}
+
+// Positions beyond 0..1 (a "Pitch" of -2 or 2) select the nearest end, NaN the unison in the
+// middle, and a mode out of range reads the nearest mode's row: never past a row's end.
+TEST (PitchTables, OutOfRangeValuesSelectAStepOfTheRow)
+{
+    const auto& tables = DRPitchTables::get();
+    for (int mode = -1; mode <= (int) DRPitchTables::numModes; ++mode)
+    {
+        const int row = juce::jlimit (0, (int) DRPitchTables::numModes - 1, mode);
+        const int last = (int) tables.ratios[(size_t) row].size() - 1;
+        const std::pair<float, int> cases[] = { { -2.0f, 0 },
+                                                { -1.0f, 0 },
+                                                { 1.0f, last },
+                                                { 2.0f, last },
+                                                { std::nanf (""), last / 2 } };
+
+        for (const auto& [pitch, step] : cases)
+            EXPECT_EQ (DRPitchTables::stepIndex (mode, DRPitchTables::positionOf (pitch)), step)
+                << "mode " << mode << ", Pitch " << pitch;
+
+        juce::Random random (1);
+        for (int draw = 0; draw < 50; ++draw)
+        {
+            const float ratio = DRPitchTables::pickRandomRatio (mode, DRPitchDirection::both, random);
+            EXPECT_NE (std::find (tables.ratios[(size_t) row].begin(), tables.ratios[(size_t) row].end(), ratio),
+                       tables.ratios[(size_t) row].end());
+        }
+    }
 }
 
 TEST (PitchTables, SnappedValuesMapBackToTheirStep)
