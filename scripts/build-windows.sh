@@ -22,6 +22,6 @@ bash "$repo_root/scripts/windows-image-libs.sh"
 
 cmake -S "$repo_root" -B "$win_build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$win_toolchain" -DCMAKE_FIND_ROOT_PATH="$win_deps_dir/prefix" "$@" >/dev/null
-cmake --build "$win_build_dir" --parallel "$jobs"
+build_targets "$win_build_dir" --parallel "$jobs"
 
 echo "Windows VST3 built:    $win_build_dir/Drissel_artefacts/Release/VST3/Drissel.vst3"

@@ -8,7 +8,9 @@ source "$(dirname "$0")/common.sh"
 usage="usage: bash scripts/build.sh
 Installs the Debian packages that are missing, builds the VST3, LV2 and Standalone plug-ins and
 drissel-render in Release into build/, installs the plug-ins into ~/.vst3 and ~/.lv2 and renders
-the demo phrase into build/demo/. DRISSEL_WINDOWS=1 also cross-builds the Windows VST3 plug-in."
+the demo phrase into build/demo/. DRISSEL_WINDOWS=1 also cross-builds the Windows VST3 plug-in.
+It builds with as many parallel jobs as there are processors it may use, fewer when memory is
+short (about 1.5 GB a job); DRISSEL_JOBS=N sets the number."
 for argument in "$@"; do
   case "$argument" in
     --help|-h) show_usage ;;
@@ -18,7 +20,8 @@ done
 
 bash "$repo_root/scripts/install-deps.sh"
 configure_release -DDRISSEL_BUILD_TESTS=OFF
-cmake --build "$build_dir" --parallel "$jobs" --target Drissel_VST3 Drissel_LV2 Drissel_Standalone drissel-render
+say_jobs
+build_targets "$build_dir" --parallel "$jobs" --target Drissel_VST3 Drissel_LV2 Drissel_Standalone drissel-render
 
 artefacts="$build_dir/Drissel_artefacts/Release"
 bash "$repo_root/scripts/install-plugins.sh" "$artefacts" "$HOME/.vst3" "$HOME/.lv2"

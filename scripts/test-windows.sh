@@ -4,6 +4,7 @@
 # checks under Wine. Without a display, a virtual one lets the editor check run too.
 set -euo pipefail
 source "$(dirname "$0")/windows-common.sh"
+source "$(dirname "$0")/test-tally.sh"
 
 usage="usage: bash scripts/test-windows.sh
 Cross-builds the Windows VST3 plug-in and its test host into build-win/ (the cross compiler,
@@ -17,9 +18,9 @@ done
 
 bash "$repo_root/scripts/build-windows.sh" -DDRISSEL_BUILD_TESTS=ON
 
-run_ctest=(ctest --test-dir "$win_build_dir" --output-on-failure)
+windows_ctest=(ctest --test-dir "$win_build_dir" --output-on-failure)
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" "${run_ctest[@]}"
+  run_ctest Windows xvfb-run -a -s "-screen 0 1280x1024x24" "${windows_ctest[@]}"
 else
-  "${run_ctest[@]}"
+  run_ctest Windows "${windows_ctest[@]}"
 fi

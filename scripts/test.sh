@@ -4,8 +4,10 @@
 # ends with the Windows plug-in, cross-built and checked under Wine.
 #   test.sh           everything (docs/developing.md has measured times)
 #   test.sh --quick   the native build and its tests only, for use between changes
+# Either ends with one line, "N passed, N failed", for all the trees it tested.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/test-tally.sh"
 
 usage="usage: bash scripts/test.sh [--quick]
 Builds and runs the whole test suite: the native tree build/ with every test program, the
@@ -26,8 +28,9 @@ else
   bash "$repo_root/scripts/install-deps.sh" --windows
 fi
 configure_release -DDRISSEL_BUILD_TESTS=ON
-cmake --build "$build_dir" --parallel "$jobs"
-ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs"
+say_jobs
+build_targets "$build_dir" --parallel "$jobs"
+run_ctest native ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs"
 
 [ "$quick" = 1 ] && exit 0
 
@@ -37,11 +40,11 @@ ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs"
 tsan_dir="$build_dir-tsan"
 cmake -S "$repo_root" -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DDRISSEL_SANITIZER=thread -DDRISSEL_BUILD_TESTS=ON >/dev/null
-cmake --build "$tsan_dir" --parallel "$jobs" --target EngineTests ShellTests RealtimeTests EditorTests
+build_targets "$tsan_dir" --parallel "$jobs" --target EngineTests ShellTests RealtimeTests EditorTests
 # The programs left unbuilt show up as *_NOT_BUILT placeholders, which are not tests; the checks
 # of the built plug-in binaries (label "whole-build") need the formats this tree leaves out. The
 # soaks (label "soak") run one thread for many seconds of audio: nothing for the sanitizer to watch.
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+run_ctest ThreadSanitizer env TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   ctest --test-dir "$tsan_dir" --output-on-failure --parallel "$jobs" --exclude-regex '_NOT_BUILT$' \
     --label-exclude 'soak|whole-build'
 

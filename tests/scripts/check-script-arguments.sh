@@ -22,8 +22,8 @@ before="$(tracked_state)"
 
 for script in "$repo"/scripts/*.sh; do
   name="$(basename "$script")"
-  # Sourced by the others, not run.
-  case "$name" in common.sh|windows-common.sh) continue ;; esac
+  # Files without a #! line are sourced by the others, not run.
+  head -n 1 "$script" | grep -q '^#!' || continue
 
   for help in --help -h; do
     out="$(timeout 20 bash "$script" "$help" 2>"$scratch/err")"
