@@ -10,6 +10,11 @@ find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 
+# JUCE's graphics module says with a #warning on every mingw-w64 build that it draws text without
+# DirectWrite there: known, and not ours to mend, so it does not stand among our warnings.
+set_source_files_properties("${JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp"
+    TARGET_DIRECTORY Drissel PROPERTIES COMPILE_OPTIONS -Wno-cpp)
+
 target_include_directories(Drissel BEFORE PRIVATE "${CMAKE_CURRENT_LIST_DIR}/windows/include")
 target_link_libraries(Drissel PRIVATE PNG::PNG JPEG::JPEG ZLIB::ZLIB)
 

@@ -62,7 +62,8 @@ cross=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$win_toolchai
 
 jpeg_src="$(find "$src_dir" -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n 1)"
 # The SIMD code would need nasm; JUCE decodes few and small images.
-cmake -S "$jpeg_src" -B "$win_deps_dir/build-jpeg" "${cross[@]}" \
+# -Wno-dev: its CMake files predate a policy of CMake's, which says so at length.
+cmake -S "$jpeg_src" -B "$win_deps_dir/build-jpeg" "${cross[@]}" -Wno-dev \
   -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF -DWITH_JPEG8=OFF >/dev/null
 cmake --build "$win_deps_dir/build-jpeg" --parallel "$jobs" --target install >/dev/null
 # JUCE includes jpeglib.h with JPEG_INTERNALS defined, which wants the internal header too.
