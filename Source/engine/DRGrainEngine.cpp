@@ -17,7 +17,7 @@ DRGrainEngine::DRGrainEngine()
     spaceMixer.setWetMixProportion (spaceProportion.load());
     outputMixer.setWetMixProportion (mixProportion.load());
 
-    seedRandom (juce::Random::getSystemRandom().nextInt64());
+    seedRandom (juce::Random::getSystemRandom().nextInt ((int) maximumDrawnSeed + 1));
 
     // Built here so that the audio thread never is the first to build the tables, and a second
     // instance starting on another audio thread never waits for them.

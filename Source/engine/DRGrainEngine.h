@@ -54,6 +54,11 @@ public:
     // plays the same grains for the same input. Each instance draws its own seed at
     // construction, so that two instances fed the same audio still play different grains.
     void seedRandom (juce::int64 seed);
+    juce::int64 getRandomSeed() const { return randomSeed; }
+
+    // The seeds an instance draws for itself, the range the render tool's --seed takes, so that
+    // a seed a project keeps can be handed to it.
+    static constexpr juce::int64 maximumDrawnSeed = 2147483646;
 
     // The copy of the hot loops every voice, group, filter and the room run: the processor's
     // best unless told otherwise (only a set the processor runs). Only while no block runs.

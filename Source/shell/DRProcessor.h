@@ -53,6 +53,7 @@ public:
 
 private:
     bool isFreezeOn() const;
+    void restoreSeed (const juce::XmlElement& root);
 
     // Tells the parameters' listeners (the host, the tree, the editor) about the values the
     // last program set, if that has not happened yet. Called on the message thread, and before

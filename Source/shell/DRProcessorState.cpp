@@ -129,6 +129,24 @@ void matchRunningRate (DRCaptureWav::Decoded& decoded, juce::int64& position, do
 }
 } // namespace
 
+// The grains' random choices follow the seed, so a project that keeps it plays, bounces and
+// exports the same grains every time it is opened. A state without one (saved before it was
+// kept) leaves the seed this instance drew.
+void DRProcessor::restoreSeed (const juce::XmlElement& root)
+{
+    const auto text = root.getStringAttribute ("seed");
+    if (text.isEmpty() || text.length() > 18 || ! text.containsOnly ("0123456789"))
+        return;
+
+    const auto seed = text.getLargeIntValue();
+    if (seed == engine->getRandomSeed())
+        return;
+
+    // The voices' random sources are restarted, which the audio thread must not see halfway.
+    const juce::ScopedLock noBlockRuns (getCallbackLock());
+    engine->seedRandom (seed);
+}
+
 bool DRProcessor::isFreezeOn() const
 {
     return parameters.getParameter (ParameterIDs::freeze.toString())->getValue() > 0.5f;
@@ -144,6 +162,7 @@ void DRProcessor::getStateInformation (juce::MemoryBlock& destData)
     auto* parameterXml = parameterState.createXml().release();
     root.setAttribute ("stateTag", parameterXml->getTagName());
     root.setAttribute ("editorWidth", editorWidth);
+    root.setAttribute ("seed", juce::String (engine->getRandomSeed()));
     root.addChildElement (parameterXml);
 
     if (! isFreezeOn())
@@ -180,6 +199,7 @@ void DRProcessor::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     editorWidth = root->getIntAttribute ("editorWidth", 550);
+    restoreSeed (*root);
 
     const auto tag = root->getStringAttribute ("stateTag");
     if (tag.isEmpty())

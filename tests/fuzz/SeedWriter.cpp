@@ -81,7 +81,9 @@ int writeSeeds (const juce::File& folder)
 
     juce::ScopedJuceInitialiser_GUI juce;
 
+    // States keep their instance's seed: a fixed one, so that the bytes are the same every run.
     DRProcessor live;
+    live.engine->seedRandom (1);
     live.prepareToPlay (48000.0, 512);
     setPlainValue (live.parameters, "Size", 400.0f);
     setPlainValue (live.parameters, "Pitch Mode", 0.0f);
@@ -90,6 +92,7 @@ int writeSeeds (const juce::File& folder)
     // Without feedback the recording holds the noise alone, so its bytes depend neither on the
     // grains' random choices nor on which vector loops this processor runs.
     DRProcessor frozen;
+    frozen.engine->seedRandom (1);
     setPlainValue (frozen.parameters, "Feedback", 0.0f);
     frozen.prepareToPlay (48000.0, 512);
     runNoise (frozen, 100);

@@ -37,7 +37,9 @@ protected:
     void SetUp() override
     {
         // Without feedback the recorded second is the input itself: a known tone.
+        // The state keeps this seed, which the restored instances then play with.
         DRProcessor original;
+        original.engine->seedRandom (2);
         setPlainValue (original.parameters, ParameterIDs::feedback, 0.0f);
         original.prepareToPlay (savedRate, block);
         run (original, 1.5, true);

@@ -408,3 +408,89 @@ TEST_F (State, FrozenStateBytesAreTheFrameworksOwnForm)
     juce::AudioProcessor::copyXmlToBinary (*xml, theirs);
     EXPECT_TRUE (ours == theirs);
 }
+
+namespace
+{
+// What a processor plays for the same two seconds of noise, in blocks as a host sends them.
+std::vector<float> playNoise (DRProcessor& p, double rate, int block)
+{
+    juce::Random source (17);
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    std::vector<float> out;
+    for (int b = 0; b < (int) (2.0 * rate) / block; ++b)
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < block; ++i)
+                buffer.setSample (c, i, 0.5f * (2.0f * source.nextFloat() - 1.0f));
+        p.processBlock (buffer, midi);
+        for (int c = 0; c < 2; ++c)
+            out.insert (out.end(), buffer.getReadPointer (c), buffer.getReadPointer (c) + block);
+    }
+    return out;
+}
+} // namespace
+
+TEST_F (State, SeedComesBackAndStatesWithoutOneKeepTheInstancesOwn)
+{
+    processor.engine->seedRandom (123456789);
+    auto xml = savedXml (processor);
+    EXPECT_EQ (xml->getStringAttribute ("seed"), "123456789");
+
+    DRProcessor restored;
+    restored.setStateInformation (bytesOf (*xml).getData(), (int) bytesOf (*xml).getSize());
+    EXPECT_EQ (restored.engine->getRandomSeed(), 123456789);
+
+    // Saved before seeds were kept, or a seed that is not one: the instance keeps what it drew.
+    for (const juce::String seed : { "", "-5", "12x", "9999999999999999999999", " 7" })
+    {
+        DRProcessor fresh;
+        const auto drawn = fresh.engine->getRandomSeed();
+        EXPECT_GE (drawn, 0);
+        EXPECT_LE (drawn, DRGrainEngine::maximumDrawnSeed);
+        if (seed.isEmpty())
+            xml->removeAttribute ("seed");
+        else
+            xml->setAttribute ("seed", seed);
+        const auto bytes = bytesOf (*xml);
+        fresh.setStateInformation (bytes.getData(), (int) bytes.getSize());
+        EXPECT_EQ (fresh.engine->getRandomSeed(), drawn) << seed;
+        EXPECT_EQ (fresh.editorWidth, 550);
+    }
+}
+
+TEST_F (State, ARestoredProjectPlaysTheSameGrainsEveryTime)
+{
+    setPlainValue (processor.parameters, ParameterIDs::pitchRand, 0.6f);
+    setPlainValue (processor.parameters, ParameterIDs::mix, 1.0f);
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+
+    // Opened, prepared, played: as an export in a fresh process.
+    DRProcessor first;
+    first.setStateInformation (saved.getData(), (int) saved.getSize());
+    first.prepareToPlay (rate, block);
+    const auto once = playNoise (first, rate, block);
+
+    // Played first, then opened and prepared again, as an export after playing.
+    DRProcessor second;
+    second.prepareToPlay (rate, block);
+    runNoise (second, 1.0);
+    second.setStateInformation (saved.getData(), (int) saved.getSize());
+    second.prepareToPlay (rate, block);
+    const auto twice = playNoise (second, rate, block);
+    EXPECT_TRUE (once == twice);
+
+    // The same instance prepared again for a second export.
+    first.prepareToPlay (rate, block);
+    EXPECT_TRUE (playNoise (first, rate, block) == once);
+
+    // A new instance draws its own seed, and so plays other grains.
+    DRProcessor other;
+    other.setStateInformation (saved.getData(), (int) saved.getSize());
+    other.engine->seedRandom (processor.engine->getRandomSeed() + 1);
+    other.prepareToPlay (rate, block);
+    EXPECT_FALSE (playNoise (other, rate, block) == once);
+    DRProcessor another;
+    EXPECT_NE (another.engine->getRandomSeed(), processor.engine->getRandomSeed());
+}

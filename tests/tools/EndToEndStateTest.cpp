@@ -110,3 +110,47 @@ TEST_F (EndToEnd, PitchInSemitonesFollowsThePitchModeItMeets)
     EXPECT_EQ (pitch.getCurrentValueAsText(), "-14");
     EXPECT_NEAR (plainValueOf (pitch), 1.0f / 6.0f * 2.0f - 1.0f, 1.0e-6f);
 }
+
+TEST_F (EndToEnd, AStateRendersWithItsInstancesSeedUnlessOneIsGiven)
+{
+    auto document = documentOf (frozenStateFromAHost());
+    ASSERT_NE (document, nullptr);
+    document->setAttribute ("seed", "424242");
+    // Not frozen, so that the grains play from what the render feeds in.
+    for (auto* parameter : document->getChildElement (0)->getChildIterator())
+        if (parameter->getStringAttribute ("id") == "Freeze")
+            parameter->setAttribute ("value", 0.0);
+    const auto stateFile = fileNamed ("project.xml");
+    ASSERT_TRUE (document->writeTo (stateFile));
+
+    const auto input = fileNamed ("in.wav");
+    testwav::write (input, 2, 22050, rate, [] (int c, int i) { return 0.3f * std::sin ((float) i * (c == 0 ? 0.05f : 0.031f)); });
+
+    const auto render = [&] (const juce::String& name, juce::StringArray extra)
+    {
+        juce::StringArray arguments { input.getFullPathName(), "--out", fileNamed (name).getFullPathName(),
+                                      "--state", stateFile.getFullPathName(), "--set", "Mix=100%", "--tail", "0.5" };
+        arguments.addArray (extra);
+        const auto run = runRenderer (arguments);
+        EXPECT_EQ (run.exitCode, 0) << run.output;
+        return std::make_pair (testwav::read (fileNamed (name)).samples, run.output);
+    };
+
+    const auto [first, firstSummary] = render ("first.wav", {});
+    const auto [second, secondSummary] = render ("second.wav", {});
+    const auto [given, givenSummary] = render ("given.wav", { "--seed", "7" });
+    EXPECT_TRUE (firstSummary.contains ("seed 424242")) << firstSummary;
+    EXPECT_TRUE (givenSummary.contains ("seed 7")) << givenSummary;
+
+    const auto same = [] (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+    {
+        if (a.getNumSamples() != b.getNumSamples() || a.getNumChannels() != b.getNumChannels())
+            return false;
+        for (int c = 0; c < a.getNumChannels(); ++c)
+            if (std::memcmp (a.getReadPointer (c), b.getReadPointer (c), sizeof (float) * (size_t) a.getNumSamples()) != 0)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE (same (first, second));
+    EXPECT_FALSE (same (first, given));
+}

@@ -52,6 +52,17 @@ std::variant<juce::MemoryBlock, juce::String> readStateFile (const juce::File& f
     return bytes;
 }
 
+std::optional<juce::int64> seedKeptIn (const juce::MemoryBlock& state)
+{
+    // The restore takes only seeds of plain digits, so a negative one is never a state's.
+    DRProcessor processor;
+    processor.engine->seedRandom (-1);
+    if (loadState (processor, state))
+        return {};
+    const auto seed = processor.engine->getRandomSeed();
+    return seed >= 0 ? std::optional<juce::int64> (seed) : std::nullopt;
+}
+
 std::optional<juce::String> loadState (DRProcessor& processor, const juce::MemoryBlock& state)
 {
     const auto binary = isBinaryForm (state) ? state : wrapText (state);

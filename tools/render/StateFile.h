@@ -16,6 +16,10 @@ std::variant<juce::MemoryBlock, juce::String> readStateFile (const juce::File& f
 // the message thread, before the processor plays.
 std::optional<juce::String> loadState (DRProcessor& processor, const juce::MemoryBlock& state);
 
+// The seed a state keeps (saved by an instance that kept its seed), read by the processor's own
+// restore; none for a state saved before seeds were kept, or one that is not a state.
+std::optional<juce::int64> seedKeptIn (const juce::MemoryBlock& state);
+
 // Writes what the processor's own save gives: the bytes a host would store, or, for a file
 // named *.xml, the XML document inside them. The reason when the file could not be written.
 std::optional<juce::String> saveStateFile (DRProcessor& processor, const juce::File& file);

@@ -171,12 +171,6 @@ int run (const juce::StringArray& arguments)
     // worth keeping can be made again.
     settings.seed = options.seed.value_or (juce::Random::getSystemRandom().nextInt (std::numeric_limits<int>::max()));
 
-    auto named = render::outputFilesFor (inputs, options, here, settings.seed);
-    if (auto* why = std::get_if<juce::String> (&named))
-    {
-        sayBadArguments (*why);
-        return render::badArguments;
-    }
     if (options.statePath.isNotEmpty())
     {
         auto read = render::readStateFile (here.getChildFile (options.statePath));
@@ -186,6 +180,17 @@ int run (const juce::StringArray& arguments)
             return render::fileFailure;
         }
         settings.state = std::move (std::get<juce::MemoryBlock> (read));
+        // A state keeps its instance's seed: the render plays the grains its project plays.
+        if (! options.seed)
+            if (const auto kept = render::seedKeptIn (*settings.state))
+                settings.seed = *kept;
+    }
+
+    auto named = render::outputFilesFor (inputs, options, here, settings.seed);
+    if (auto* why = std::get_if<juce::String> (&named))
+    {
+        sayBadArguments (*why);
+        return render::badArguments;
     }
     settings.options = std::move (options);
 
