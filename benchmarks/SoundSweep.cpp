@@ -1,12 +1,15 @@
 // Sweeps settings and measures the output the way a user's ears and meters would: the worst
-// click of short grains on a sine whose capture has a step at the write head, over block
-// lengths and grain sizes; and the peaks of full-scale noise under full feedback, over shapes,
-// grain counts, sizes and Space. It asserts nothing: the suite tests a few cells of each.
+// click of grains on a sine whose capture has a step at the write head, over rates, sizes,
+// feedback, freeze, pitches and shapes, each cell over enough seeds that a fault in one seed
+// of twenty shows; and the peaks of full-scale noise under full feedback, over shapes, grain
+// counts, sizes and Space. It asserts nothing: the suite tests the cells where faults were found.
 
+#include "HighBandPeaks.h"
 #include "SoundRig.h"
 
 #include "shell/ParameterIDs.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -18,17 +21,31 @@ namespace
 void printUsage (std::FILE* to)
 {
     std::fprintf (to,
-                  "usage: drissel-sound-sweep clicks [--seconds S] [--seeds N] [--rate HZ] [--blocks LIST] [--sizes LIST]\n"
+                  "usage: drissel-sound-sweep clicks [--seeds N] [--first-seed K] [--rates LIST] [--sizes LIST]\n"
+                  "                                  [--feedback LIST] [--freeze LIST] [--blocks LIST] [--seconds S]\n"
+                  "                                  [--pitched [--modes LIST] [--pitches LIST] [--shapes LIST]]\n"
                   "       drissel-sound-sweep peaks [--seconds S] [--rate HZ]\n"
-                  "  clicks   worst 1 ms peak above 9 kHz (dBFS) of a 441.5 Hz sine at -12 dBFS through 8 grains,\n"
-                  "           Mix 1, Space 0, for every block length x Size x Feedback 0 and 0.5 x Freeze off and on\n"
+                  "  clicks   the click figure: the worst 1 ms peak (dBFS) of the output high-passed above 9 kHz\n"
+                  "           (10th-order Butterworth, forwards and backwards), from 1.25 s on, of a 441.5 Hz sine at\n"
+                  "           -12 dBFS (20 ms raised-cosine fade-in) through 8 grains, Mix 1, Space 0. One line per cell\n"
+                  "           of rate x block x Size x Feedback x Freeze (x pitch, random share, direction, shape with\n"
+                  "           --pitched): the worst figure over the seeds, its seed and time, and how many seeds pass\n"
+                  "           -60 and -65 dBFS. Freeze, where on, is switched on at 1.25 s.\n"
                   "  peaks    output peak and RMS (dBFS) of full-scale white noise, Mix 1, Feedback 1, for every\n"
                   "           Shape x Grain Count 1, 2, 4, 64 x Size 30, 250, 1000 ms x Space 0 and 1\n"
-                  "  --seconds S     audio measured per run (default 10)\n"
-                  "  --seeds N       runs per cell with seeds 1..N, the worst kept (clicks; default 3)\n"
-                  "  --rate HZ       sample rate (default 48000)\n"
-                  "  --blocks LIST   block lengths, comma-separated (default 32,64,128,256,512,1024,2048,4096)\n"
-                  "  --sizes LIST    Size in ms, comma-separated (default 30,45,60,85,100,150,250,500,1000)\n");
+                  "  --seeds N         runs per cell, seeds K..K+N-1 (clicks; default 40: a fault in 1 seed of 20 shows)\n"
+                  "  --first-seed K    the first seed (default 1)\n"
+                  "  --rates LIST      sample rates, comma-separated (clicks; default 44100); --rate HZ is one rate\n"
+                  "  --sizes LIST      Size in ms (default 30,45,60,85,100,250,1000)\n"
+                  "  --feedback LIST   Feedback values (default 0,0.5; with --pitched 0)\n"
+                  "  --freeze LIST     off, on or both (default off,on)\n"
+                  "  --blocks LIST     block lengths (default 512; the output is the same at any block length)\n"
+                  "  --seconds S       seconds measured per run after the first 1.25 (default 10.75; peaks: 10)\n"
+                  "  --pitched         adds the pitch grid: each pitch with Pitch Rand 0, and with Pitch Rand 1 in\n"
+                  "                    each direction (both, down, up), for each shape\n"
+                  "  --modes LIST      pitch modes of the grid: chromatic, octaves, fifths, major, minor (default octaves)\n"
+                  "  --pitches LIST    \"Pitch\" in semitones of the grid (default 0,12,24)\n"
+                  "  --shapes LIST     shapes of the grid, 0 rectangle to 3 linear attack (default 0,1,2,3)\n");
 }
 
 [[noreturn]] void fail (const std::string& message)
@@ -37,37 +54,65 @@ void printUsage (std::FILE* to)
     std::exit (2);
 }
 
-double number (const std::string& text, const std::string& option)
+double number (const std::string& text, const std::string& option, bool zeroAllowed = false)
 {
     char* end = nullptr;
     const double value = std::strtod (text.c_str(), &end);
-    if (text.empty() || *end != '\0' || ! (value > 0.0))
-        fail ("not a positive number for " + option + ": '" + text + "'");
+    if (text.empty() || *end != '\0' || ! (zeroAllowed ? value >= 0.0 : value > 0.0))
+        fail ("not a " + std::string (zeroAllowed ? "non-negative" : "positive") + " number for " + option + ": '" + text + "'");
     return value;
 }
 
-std::vector<double> numbers (const std::string& text, const std::string& option)
+std::vector<std::string> words (const std::string& text)
 {
-    std::vector<double> values;
+    std::vector<std::string> values;
     size_t start = 0;
     for (;;)
     {
         const auto comma = text.find (',', start);
-        values.push_back (number (text.substr (start, comma - start), option));
+        values.push_back (text.substr (start, comma - start));
         if (comma == std::string::npos)
             return values;
         start = comma + 1;
     }
 }
 
+std::vector<double> numbers (const std::string& text, const std::string& option, bool zeroAllowed = false)
+{
+    std::vector<double> values;
+    for (const auto& word : words (text))
+        values.push_back (number (word, option, zeroAllowed));
+    return values;
+}
+
+int indexOf (const std::vector<std::string>& names, const std::string& name, const std::string& option)
+{
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name)
+            return (int) i;
+    fail ("unknown value for " + option + ": '" + name + "'");
+}
+
+const std::vector<std::string> modeNames { "chromatic", "octaves", "fifths", "major", "minor" };
+const std::vector<std::string> directionNames { "both", "down", "up" }; // the choices' order
+
 struct Options
 {
     std::string mode;
-    double seconds = 10.0;
-    int seeds = 3;
-    double rate = 48000.0;
-    std::vector<double> blocks { 32, 64, 128, 256, 512, 1024, 2048, 4096 };
-    std::vector<double> sizes { 30, 45, 60, 85, 100, 150, 250, 500, 1000 };
+    double seconds = 10.75;
+    bool secondsGiven = false;
+    int seeds = 40;
+    int firstSeed = 1;
+    std::vector<double> rates { 44100 };
+    std::vector<double> blocks { 512 };
+    std::vector<double> sizes { 30, 45, 60, 85, 100, 250, 1000 };
+    std::vector<double> feedbacks { 0, 0.5 };
+    bool feedbackGiven = false;
+    std::vector<bool> freezes { false, true };
+    bool pitched = false;
+    std::vector<int> modes { 1 };
+    std::vector<double> pitches { 0, 12, 24 };
+    std::vector<int> shapes { 0, 1, 2, 3 };
 };
 
 Options parse (int argc, char** argv)
@@ -88,66 +133,193 @@ Options parse (int argc, char** argv)
             printUsage (stdout);
             std::exit (0);
         }
-        else if (argument == "--seconds") options.seconds = number (value(), argument);
-        else if (argument == "--seeds")   options.seeds = (int) number (value(), argument);
-        else if (argument == "--rate")    options.rate = number (value(), argument);
-        else if (argument == "--blocks")  options.blocks = numbers (value(), argument);
-        else if (argument == "--sizes")   options.sizes = numbers (value(), argument);
+        else if (argument == "--seconds")
+        {
+            options.seconds = number (value(), argument);
+            options.secondsGiven = true;
+        }
+        else if (argument == "--seeds")      options.seeds = (int) number (value(), argument);
+        else if (argument == "--first-seed") options.firstSeed = (int) number (value(), argument, true);
+        else if (argument == "--rate")       options.rates = { number (value(), argument) };
+        else if (argument == "--rates")      options.rates = numbers (value(), argument);
+        else if (argument == "--blocks")     options.blocks = numbers (value(), argument);
+        else if (argument == "--sizes")      options.sizes = numbers (value(), argument);
+        else if (argument == "--feedback")
+        {
+            options.feedbacks = numbers (value(), argument, true);
+            options.feedbackGiven = true;
+        }
+        else if (argument == "--freeze")
+        {
+            options.freezes.clear();
+            for (const auto& word : words (value()))
+                options.freezes.push_back (indexOf ({ "off", "on" }, word, argument) == 1);
+        }
+        else if (argument == "--pitched") options.pitched = true;
+        else if (argument == "--modes")
+        {
+            options.modes.clear();
+            for (const auto& word : words (value()))
+                options.modes.push_back (indexOf (modeNames, word, argument));
+        }
+        else if (argument == "--pitches")
+        {
+            options.pitches.clear();
+            for (const auto& word : words (value()))
+            {
+                char* end = nullptr;
+                const double semitones = std::strtod (word.c_str(), &end);
+                if (word.empty() || *end != '\0' || std::abs (semitones) > 24.0)
+                    fail ("not a pitch from -24 to 24 semitones for --pitches: '" + word + "'");
+                options.pitches.push_back (semitones);
+            }
+        }
+        else if (argument == "--shapes")
+        {
+            options.shapes.clear();
+            for (const auto& word : words (value()))
+                options.shapes.push_back (indexOf ({ "0", "1", "2", "3" }, word, argument));
+        }
         else if (options.mode.empty() && (argument == "clicks" || argument == "peaks")) options.mode = argument;
         else fail ("unknown argument '" + argument + "'");
     }
 
     if (options.mode.empty())
         fail ("say what to sweep: clicks or peaks");
+    if (options.mode == "peaks" && ! options.secondsGiven)
+        options.seconds = 10.0;
+    // Pitched-up grains fed back climb out of the sine's band by themselves: wanted partials then
+    // lie above 9 kHz, where the figure looks for clicks.
+    if (options.pitched && ! options.feedbackGiven)
+        options.feedbacks = { 0.0 };
     return options;
+}
+
+// What the pitch grid sets: the step, the random share and its direction, the shape. Unpitched
+// cells leave all four at the parameters' defaults.
+struct PitchCell
+{
+    int mode = 1;
+    double semitones = 0.0;
+    float random = 0.0f;
+    int direction = 0;
+    int shape = -1; // -1: the default shape
+
+    std::string describe() const
+    {
+        if (shape < 0)
+            return "";
+        char text[96];
+        std::snprintf (text, sizeof text, " %-9s %+3.0f %4.0f %-4s %5d", modeNames[(size_t) mode].c_str(), semitones,
+                       (double) random, random > 0.0f ? directionNames[(size_t) direction].c_str() : "-", shape);
+        return text;
+    }
+};
+
+std::vector<PitchCell> pitchCells (const Options& options)
+{
+    if (! options.pitched)
+        return { PitchCell {} };
+
+    std::vector<PitchCell> cells;
+    for (const int mode : options.modes)
+        for (const double semitones : options.pitches)
+            for (const float random : { 0.0f, 1.0f })
+                for (int direction = 0; direction < (random > 0.0f ? 3 : 1); ++direction)
+                    for (const int shape : options.shapes)
+                        cells.push_back ({ mode, semitones, random, direction, shape });
+    return cells;
+}
+
+// The input of the figure: nothing above 3 kHz but what the effect adds. 441.5 Hz ends half a
+// cycle off after one second, so wherever old and new audio of the capture meet there is a step,
+// which no grain may play across.
+sound::Rig::Signal clickSignal (double rate)
+{
+    return [rate] (juce::int64 frame)
+    {
+        const double amplitude = std::pow (10.0, -12.0 / 20.0);
+        const double t = (double) frame / rate;
+        const double fade = t < 0.02 ? 0.5 - 0.5 * std::cos (juce::MathConstants<double>::pi * t / 0.02) : 1.0;
+        const auto value = (float) (amplitude * fade * std::sin (juce::MathConstants<double>::twoPi * 441.5 * t));
+        return std::pair { value, value };
+    };
+}
+
+constexpr double measuredFrom = 1.25;
+
+sound::HighBandPeaks::Reading clickRun (double rate, int block, int seed, double size, float feedback, bool freeze,
+                                        const PitchCell& pitch, double seconds)
+{
+    sound::Rig rig (block, rate, seed);
+    rig.set (ParameterIDs::mix, 1.0f);
+    rig.set (ParameterIDs::space, 0.0f);
+    rig.set (ParameterIDs::feedback, feedback);
+    rig.set (ParameterIDs::grainCount, 8.0f);
+    rig.set (ParameterIDs::size, (float) size);
+    if (pitch.shape >= 0)
+    {
+        rig.set (ParameterIDs::pitchMode, (float) pitch.mode);
+        rig.set (ParameterIDs::pitch, (float) (pitch.semitones / 24.0));
+        rig.set (ParameterIDs::pitchRand, pitch.random);
+        rig.set (ParameterIDs::pitchDirection, (float) pitch.direction);
+        rig.set (ParameterIDs::shape, (float) pitch.shape);
+    }
+
+    const auto signal = clickSignal (rate);
+    sound::HighBandPeaks peaks (rate, measuredFrom);
+    const auto keep = [&peaks] (const auto&, const auto& output) { peaks.add (output); };
+    rig.run (measuredFrom, signal, keep);
+    if (freeze)
+        rig.set (ParameterIDs::freeze, 1.0f);
+    rig.run (seconds, signal, keep);
+    return peaks.read (-60.0f);
 }
 
 void sweepClicks (const Options& options)
 {
-    const sound::Sine sine { 441.5, 0.25f };
-    const auto signal = [&sine, rate = options.rate] (juce::int64 frame)
-    {
-        const float value = sine (frame, rate);
-        return std::pair { value, value };
-    };
+    const auto pitches = pitchCells (options);
+    std::printf ("click figure, dBFS, over seeds %d to %d, %.2f s measured each: the worst, its seed and time, and the "
+                 "seeds above -60 and -65 dBFS\n",
+                 options.firstSeed, options.firstSeed + options.seeds - 1, options.seconds);
+    std::printf ("%6s %5s %5s %4s %6s%s %7s %5s %8s %5s %5s\n", "rate", "block", "size", "fbk", "freeze",
+                 options.pitched ? " mode      step rand dir  shape" : "", "worst", "seed", "at s", ">-60", ">-65");
 
-    std::printf ("worst 1 ms peak above 9 kHz, dBFS, over %d seed(s) of %.0f s; clicks per second (above -60 dBFS) in brackets\n",
-                 options.seeds, options.seconds);
-    std::printf ("%6s %6s %8s %6s %16s\n", "block", "size", "feedback", "freeze", "worst");
+    float worstOfAll = -240.0f;
+    int cells = 0, cellsAbove = 0;
+    for (const double rate : options.rates)
+        for (const double block : options.blocks)
+            for (const double size : options.sizes)
+                for (const double feedback : options.feedbacks)
+                    for (const bool freeze : options.freezes)
+                        for (const auto& pitch : pitches)
+                        {
+                            sound::HighBandPeaks::Reading worst;
+                            int worstSeed = 0, above60 = 0, above65 = 0;
+                            for (int seed = options.firstSeed; seed < options.firstSeed + options.seeds; ++seed)
+                            {
+                                const auto reading = clickRun (rate, (int) block, seed, size, (float) feedback, freeze,
+                                                               pitch, options.seconds);
+                                above60 += reading.worstDecibels > -60.0f ? 1 : 0;
+                                above65 += reading.worstDecibels > -65.0f ? 1 : 0;
+                                if (worstSeed == 0 || reading.worstDecibels > worst.worstDecibels)
+                                {
+                                    worst = reading;
+                                    worstSeed = seed;
+                                }
+                            }
 
-    float worstOfAll = -200.0f;
-    for (const double block : options.blocks)
-        for (const double size : options.sizes)
-            for (const float feedback : { 0.0f, 0.5f })
-                for (const bool freeze : { false, true })
-                {
-                    float worst = -200.0f;
-                    double clicks = 0.0;
-                    for (int seed = 1; seed <= options.seeds; ++seed)
-                    {
-                        sound::Rig rig ((int) block, options.rate, seed);
-                        rig.set (ParameterIDs::mix, 1.0f);
-                        rig.set (ParameterIDs::space, 0.0f);
-                        rig.set (ParameterIDs::feedback, feedback);
-                        rig.set (ParameterIDs::grainCount, 8.0f);
-                        rig.set (ParameterIDs::size, (float) size);
-                        rig.run (1.5, signal);
-                        if (freeze)
-                            rig.set (ParameterIDs::freeze, 1.0f);
+                            ++cells;
+                            cellsAbove += above60 > 0 ? 1 : 0;
+                            worstOfAll = juce::jmax (worstOfAll, worst.worstDecibels);
+                            std::printf ("%6.0f %5d %5.0f %4.2f %6s%s %7.1f %5d %8.4f %5d %5d\n", rate, (int) block, size,
+                                         feedback, freeze ? "on" : "off", pitch.describe().c_str(),
+                                         (double) worst.worstDecibels, worstSeed, worst.worstSeconds, above60, above65);
+                            std::fflush (stdout);
+                        }
 
-                        sound::ClickMeter meter (options.rate);
-                        rig.run (options.seconds, signal, [&meter] (const auto&, const auto& output) { meter.measure (output); });
-                        worst = juce::jmax (worst, meter.worstDecibels());
-                        clicks = juce::jmax (clicks, meter.clicksPerSecond());
-                    }
-
-                    worstOfAll = juce::jmax (worstOfAll, worst);
-                    std::printf ("%6d %6.0f %8.1f %6s %8.1f (%.2f)\n", (int) block, size, (double) feedback, freeze ? "on" : "off",
-                                 (double) worst, clicks);
-                    std::fflush (stdout);
-                }
-
-    std::printf ("worst of all: %.1f dBFS\n", (double) worstOfAll);
+    std::printf ("worst of all: %.1f dBFS; cells with a seed above -60 dBFS: %d of %d\n", (double) worstOfAll, cellsAbove,
+                 cells);
 }
 
 void sweepPeaks (const Options& options)
@@ -162,7 +334,7 @@ void sweepPeaks (const Options& options)
             for (const float size : { 30.0f, 250.0f, 1000.0f })
                 for (const float space : { 0.0f, 1.0f })
                 {
-                    sound::Rig rig (512, options.rate, 1);
+                    sound::Rig rig (512, options.rates.front(), 1);
                     rig.set (ParameterIDs::mix, 1.0f);
                     rig.set (ParameterIDs::feedback, 1.0f);
                     rig.set (ParameterIDs::shape, (float) shape);

@@ -333,15 +333,23 @@ bool DRPlayhead::nearsWriteHead (int numSamples) const
     // voice may read that far on either side of where it is now.
     const int span = (int) std::ceil ((float) numSamples * currentRatio + writeHeadMargin);
 
+    // What the writer reaches, counted on from its position: near the capture's end this runs
+    // over it, into the indices from 0 on.
     const Range written (writePosition, writePosition + numSamples + (int) writeHeadMargin);
     const Range looped (loop.start, loop.start + loop.length);
-    const Range capturedIndices (0, captureLength);
     Range read (position - span, position + span);
 
+    // Indices round the capture circle: a stretch read, before or after its own wrap, meets the
+    // writer where any of its copies a capture length apart does.
+    const auto meetsWriter = [&] (Range indices)
+    {
+        return overlaps (indices, written)
+            || overlaps (indices - captureLength, written)
+            || overlaps (indices + captureLength, written);
+    };
+
     if (looped.contains (read))
-        return overlaps (read, written)
-            || overlaps (read - captureLength, written)
-            || overlaps (read + captureLength, written);
+        return meetsWriter (read);
 
     // The voice never reads outside its loop: whatever part of the read range runs past the
     // loop's end (or, backwards, its start) is read again from the other end of the loop.
@@ -352,15 +360,8 @@ bool DRPlayhead::nearsWriteHead (int numSamples) const
         if (inLoop.isEmpty())
             return false;
 
-        if (overlaps (inLoop, written))
+        if (meetsWriter (inLoop))
             return true;
-
-        if (inLoop.getStart() < 0 || inLoop.getEnd() > captureLength)
-        {
-            for (const auto wrapped : { inLoop - captureLength, inLoop + captureLength })
-                if (overlaps (wrapped, capturedIndices) && overlaps (wrapped, written))
-                    return true;
-        }
 
         read += direction > 0 ? -loop.length : loop.length;
     }

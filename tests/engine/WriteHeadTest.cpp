@@ -39,6 +39,12 @@ const WriteHeadCase writeHeadCases[] = {
       { { 6929, 14071 }, { 20857, 25999 } } },
     { "folded range of a loop over the capture's end wraps", n - 8000, 16000, n + 7000, 1, 1.0f,
       { { 857, 7999 }, { n - 11071, n - 5929 } } },
+    // The writer's range runs over the capture's end before the position wraps to 0: a loop at
+    // the capture's start hears the next pass write over it while the head is still near the end.
+    { "a loop at the capture's start, the writer still at its end", 0, 2600, 100, 1, 1.0f,
+      { { 0, 2599 }, { n - 3071, n - 1 } } },
+    { "backwards at the capture's start, the writer still at its end", 0, 2600, 2500, -1, 1.0f,
+      { { 0, 2599 }, { n - 3071, n - 1 } } },
 };
 
 bool inside (const std::vector<Interval>& intervals, int w)

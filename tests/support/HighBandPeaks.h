@@ -1,0 +1,39 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <vector>
+
+// The click figure of the sound reports: the worst 1 ms peak of the output high-passed above
+// 9 kHz by a 10th-order Butterworth filter run forwards and backwards (no phase shift, so a
+// click's peak stays where it happened), counted from a given time on. An input with nothing
+// above 3 kHz leaves nothing up there but what the effect adds: steps and kinks.
+namespace sound
+{
+class HighBandPeaks
+{
+public:
+    // Keeps the output from the first sample on; measures from measureFromSeconds.
+    HighBandPeaks (double sampleRate, double measureFromSeconds);
+
+    // Appends a block of stereo output.
+    void add (const juce::AudioBuffer<float>& output);
+
+    struct Reading
+    {
+        float worstDecibels = -240.0f;
+        double worstSeconds = 0.0; // where the worst peak lies, from the first sample added
+        int windowsAbove = 0;      // 1 ms windows whose peak exceeds the threshold given
+    };
+
+    // Filters everything added so far and reads its peaks.
+    Reading read (float thresholdDecibels = -60.0f) const;
+
+    void clear();
+
+private:
+    double rate;
+    juce::int64 measureFrom;
+    std::vector<float> left, right;
+};
+} // namespace sound
