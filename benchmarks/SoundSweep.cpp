@@ -42,7 +42,7 @@ void printUsage (std::FILE* to)
                   "  --blocks LIST     block lengths (default 512; the output is the same at any block length)\n"
                   "  --seconds S       seconds measured per run after the first 1.25 (default 10.75; peaks: 10)\n"
                   "  --pitched         adds the pitch grid: each pitch with Pitch Rand 0, and with Pitch Rand 1 in\n"
-                  "                    each direction (both, down, up), for each shape\n"
+                  "                    each direction (both, down, up; the step then does not matter), for each shape\n"
                   "  --modes LIST      pitch modes of the grid: chromatic, octaves, fifths, major, minor (default octaves)\n"
                   "  --pitches LIST    \"Pitch\" in semitones of the grid (default 0,12,24)\n"
                   "  --shapes LIST     shapes of the grid, 0 rectangle to 3 linear attack (default 0,1,2,3)\n");
@@ -210,7 +210,10 @@ struct PitchCell
         if (shape < 0)
             return "";
         char text[96];
-        std::snprintf (text, sizeof text, " %-9s %+3.0f %4.0f %-4s %5d", modeNames[(size_t) mode].c_str(), semitones,
+        char step[8] = "  -";
+        if (random < 1.0f)
+            std::snprintf (step, sizeof step, "%+3.0f", semitones);
+        std::snprintf (text, sizeof text, " %-9s %4s %4.2f %-4s %5d", modeNames[(size_t) mode].c_str(), step,
                        (double) random, random > 0.0f ? directionNames[(size_t) direction].c_str() : "-", shape);
         return text;
     }
@@ -221,32 +224,24 @@ std::vector<PitchCell> pitchCells (const Options& options)
     if (! options.pitched)
         return { PitchCell {} };
 
+    // With Pitch Rand 1 every grain draws its own step, whatever "Pitch" says.
     std::vector<PitchCell> cells;
     for (const int mode : options.modes)
+    {
         for (const double semitones : options.pitches)
-            for (const float random : { 0.0f, 1.0f })
-                for (int direction = 0; direction < (random > 0.0f ? 3 : 1); ++direction)
-                    for (const int shape : options.shapes)
-                        cells.push_back ({ mode, semitones, random, direction, shape });
+            for (const int shape : options.shapes)
+                cells.push_back ({ mode, semitones, 0.0f, 0, shape });
+        for (int direction = 0; direction < 3; ++direction)
+            for (const int shape : options.shapes)
+                cells.push_back ({ mode, 0.0, 1.0f, direction, shape });
+    }
     return cells;
 }
 
-// The input of the figure: nothing above 3 kHz but what the effect adds. 441.5 Hz ends half a
-// cycle off after one second, so wherever old and new audio of the capture meet there is a step,
-// which no grain may play across.
-sound::Rig::Signal clickSignal (double rate)
-{
-    return [rate] (juce::int64 frame)
-    {
-        const double amplitude = std::pow (10.0, -12.0 / 20.0);
-        const double t = (double) frame / rate;
-        const double fade = t < 0.02 ? 0.5 - 0.5 * std::cos (juce::MathConstants<double>::pi * t / 0.02) : 1.0;
-        const auto value = (float) (amplitude * fade * std::sin (juce::MathConstants<double>::twoPi * 441.5 * t));
-        return std::pair { value, value };
-    };
-}
-
 constexpr double measuredFrom = 1.25;
+// Run on past the measurement, so that the filter run backwards meets the last measured
+// millisecond with the output as it goes on.
+constexpr double runOn = 0.05;
 
 sound::HighBandPeaks::Reading clickRun (double rate, int block, int seed, double size, float feedback, bool freeze,
                                         const PitchCell& pitch, double seconds)
@@ -266,13 +261,13 @@ sound::HighBandPeaks::Reading clickRun (double rate, int block, int seed, double
         rig.set (ParameterIDs::shape, (float) pitch.shape);
     }
 
-    const auto signal = clickSignal (rate);
-    sound::HighBandPeaks peaks (rate, measuredFrom);
+    const auto signal = [rate] (juce::int64 frame) { return sound::clickFigureSine (frame, rate); };
+    sound::HighBandPeaks peaks (rate, measuredFrom, measuredFrom + seconds);
     const auto keep = [&peaks] (const auto&, const auto& output) { peaks.add (output); };
     rig.run (measuredFrom, signal, keep);
     if (freeze)
         rig.set (ParameterIDs::freeze, 1.0f);
-    rig.run (seconds, signal, keep);
+    rig.run (seconds + runOn, signal, keep);
     return peaks.read (-60.0f);
 }
 

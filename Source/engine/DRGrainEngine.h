@@ -211,7 +211,7 @@ private:
     float pitchRatio (const SchedulerSettings& settings) const;
     float randomRatio (const SchedulerSettings& settings);
     void balanceRandomPitches (const SchedulerSettings& settings);
-    void regroupWaitingVoices();
+    void regroupWaitingVoices (int numSamples);
 
     // How many grains sound at the end of each stretch of the scheduling period over which the
     // gains of the grain sum glide, counted by the pass before the grains render and advance.

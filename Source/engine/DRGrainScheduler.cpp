@@ -194,9 +194,9 @@ void DRGrainEngine::updateGrains (int numSamples)
     for (auto& voice : activeVoices)
         voice->setTargetRatio (voice->hasRandomPitch() ? randomRatio (settings) : pitchStep);
 
-    // Grains whose loop has come round since the last pass now take their new ratio and move
-    // to the resampling group that plays it.
-    regroupWaitingVoices();
+    // Grains whose loop has come round since the last pass now take their new ratio, and the
+    // gate their new reach calls for, and move to the resampling group that plays it.
+    regroupWaitingVoices (numSamples);
 }
 
 void DRGrainEngine::balanceRandomPitches (const SchedulerSettings& settings)
@@ -230,7 +230,7 @@ void DRGrainEngine::balanceRandomPitches (const SchedulerSettings& settings)
     }
 }
 
-void DRGrainEngine::regroupWaitingVoices()
+void DRGrainEngine::regroupWaitingVoices (int numSamples)
 {
     for (size_t i = 0; i < activeVoices.size();)
     {
@@ -238,7 +238,7 @@ void DRGrainEngine::regroupWaitingVoices()
         if (voice.waitsForNewRatio())
         {
             resamplerManager.removeVoice (&voice);
-            if (! resamplerManager.addVoice (&voice, voice.takeTargetRatio()))
+            if (! resamplerManager.addVoice (&voice, voice.takeTargetRatio (numSamples)))
             {
                 freeGroupless (i);
                 continue;

@@ -58,13 +58,11 @@ void DRPlayhead::start (const Grain& grain, int numSamples)
     panner.jumpTo (pan.getTargetValue());
     releasing = false;
     randomPitch = grain.randomPitch;
-    takeRatio (grain.ratio);
-    startFadeIn();
-
     // The gate still holds whatever the voice's last grain left in it, and the period ahead
     // renders before the next pass looks at the write head: a grain that starts near the head
     // starts muted, any other with its gate open (its start fade brings it in).
-    gate.setCurrentAndTargetValue (nearsWriteHead (numSamples) ? 0.0f : 1.0f);
+    takeRatio (grain.ratio, numSamples);
+    startFadeIn();
 }
 
 void DRPlayhead::setNextPass (DRWindowShape newShape, int newDirection)
@@ -73,16 +71,17 @@ void DRPlayhead::setNextPass (DRWindowShape newShape, int newDirection)
     nextDirection = newDirection;
 }
 
-void DRPlayhead::takeRatio (float ratio)
+void DRPlayhead::takeRatio (float ratio, int numSamples)
 {
     currentRatio = targetRatio = ratio;
     regroupPending = false;
     gate.reset (fadeLength * fadeScaleFor (ratio));
+    gate.setCurrentAndTargetValue (nearsWriteHead (numSamples) ? 0.0f : 1.0f);
 }
 
-float DRPlayhead::takeTargetRatio()
+float DRPlayhead::takeTargetRatio (int numSamples)
 {
-    takeRatio (targetRatio);
+    takeRatio (targetRatio, numSamples);
     return currentRatio;
 }
 

@@ -75,9 +75,10 @@ public:
     bool hasRandomPitch() const { return randomPitch; }
 
     // Whether the voice waits, silent, at the end of a pass for its group to change to the
-    // target ratio; then takeTargetRatio makes it play at that ratio and returns it.
+    // target ratio; then takeTargetRatio makes it play at that ratio, with the gate the write
+    // head calls for at that ratio over the next numSamples samples, and returns it.
     bool waitsForNewRatio() const { return regroupPending; }
-    float takeTargetRatio();
+    float takeTargetRatio (int numSamples);
 
     // A grain starting in the middle of its loop fades in, over a length that suits its ratio.
     void startFadeIn();
@@ -105,8 +106,11 @@ private:
     friend class DRPlayheadProbe;
 
     // Plays at the ratio from now on (its group's), with its gate's fades as long as suits it.
-    // Taken where the voice is silent: at its start, or waiting at a pass's end.
-    void takeRatio (float ratio);
+    // Taken where the voice is silent: at its start, or waiting at a pass's end. The gate is
+    // then set at once to what the write head calls for over the next numSamples samples, at
+    // the new ratio: a voice that now reads faster reaches further, and a gate opened for the
+    // old ratio would let it play into the writer before the next pass could close it.
+    void takeRatio (float ratio, int numSamples);
 
     template <bool replacing>
     bool mixInto (const juce::AudioSourceChannelInfo& info);

@@ -77,3 +77,31 @@ TEST_F (NearWriteHead, HoldsExactlyForWritePositionsWithinReach)
         }
     }
 }
+
+// A voice waiting at the end of a pass for a higher ratio reads further from then on: the gate
+// set for its old reach would let it play into the writer before the next pass could close it.
+// It takes the new ratio where it is silent, so the gate it needs is taken at once.
+TEST_F (NearWriteHead, AVoiceTakingANewRatioTakesTheGateOfItsNewReach)
+{
+    struct RatioCase
+    {
+        float from, to;
+        bool near;
+    };
+
+    for (const auto c : { RatioCase { 0.25f, 4.0f, true }, RatioCase { 4.0f, 0.25f, false } })
+    {
+        SCOPED_TRACE (std::to_string (c.from) + " to " + std::to_string (c.to));
+        startLoop (6438, 13006, 6438);
+        capture.writePosition = 9472; // 3034 samples ahead of the pass's start
+        state.currentRatio = c.from;
+        state.regroupPending = true;
+        state.targetRatio = c.to;
+        state.gate.setCurrentAndTargetValue (c.near ? 1.0f : 0.0f);
+        ASSERT_EQ (voice.nearsWriteHead (512), ! c.near);
+
+        EXPECT_EQ (voice.takeTargetRatio (512), c.to);
+        EXPECT_FALSE (state.gate.isSmoothing());
+        EXPECT_EQ (state.gate.getCurrentValue(), c.near ? 0.0f : 1.0f);
+    }
+}

@@ -76,8 +76,10 @@ std::vector<double> zeroPhaseHighPass (const std::vector<float>& input, double r
 }
 } // namespace
 
-HighBandPeaks::HighBandPeaks (double sampleRate, double measureFromSeconds)
-    : rate (sampleRate), measureFrom ((juce::int64) std::llround (measureFromSeconds * sampleRate))
+HighBandPeaks::HighBandPeaks (double sampleRate, double measureFromSeconds, double measureToSeconds)
+    : rate (sampleRate),
+      measureFrom ((juce::int64) std::llround (measureFromSeconds * sampleRate)),
+      measureTo ((juce::int64) std::llround (measureToSeconds * sampleRate))
 {
 }
 
@@ -107,9 +109,10 @@ HighBandPeaks::Reading HighBandPeaks::read (float thresholdDecibels) const
     double worst = 0.0;
     juce::int64 worstAt = measureFrom;
 
-    for (auto start = measureFrom; start < (juce::int64) left.size(); start += window)
+    const auto last = juce::jmin ((juce::int64) left.size(), measureTo);
+    for (auto start = measureFrom; start < last; start += window)
     {
-        const auto end = juce::jmin ((juce::int64) left.size(), start + window);
+        const auto end = juce::jmin (last, start + window);
         double peak = 0.0;
         juce::int64 peakAt = start;
         for (auto i = start; i < end; ++i)

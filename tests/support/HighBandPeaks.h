@@ -13,8 +13,11 @@ namespace sound
 class HighBandPeaks
 {
 public:
-    // Keeps the output from the first sample on; measures from measureFromSeconds.
-    HighBandPeaks (double sampleRate, double measureFromSeconds);
+    // Keeps the output from the first sample on; measures from measureFromSeconds until
+    // measureToSeconds. Feed some milliseconds beyond the end of the measurement: the filter run
+    // backwards starts from the last sample added, and whatever extends the output past it bends
+    // the signal there.
+    HighBandPeaks (double sampleRate, double measureFromSeconds, double measureToSeconds);
 
     // Appends a block of stereo output.
     void add (const juce::AudioBuffer<float>& output);
@@ -33,7 +36,7 @@ public:
 
 private:
     double rate;
-    juce::int64 measureFrom;
+    juce::int64 measureFrom, measureTo;
     std::vector<float> left, right;
 };
 } // namespace sound

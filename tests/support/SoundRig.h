@@ -27,6 +27,12 @@ struct Sine
     }
 };
 
+// The input of the click figure (see HighBandPeaks): a 441.5 Hz sine at -12 dBFS with a 20 ms
+// raised-cosine fade-in, the same on both channels. It has nothing above 3 kHz, and it ends half
+// a cycle off after one second, so wherever old and new audio of the capture meet there is a
+// step, which no grain may play across.
+std::pair<float, float> clickFigureSine (juce::int64 frame, double rate);
+
 // A few bars of plucked chords over a bass line: harmonic, with attacks and decays, 8 s long,
 // looped, peaking at -6 dBFS like mastered music turned down a little.
 class Music
