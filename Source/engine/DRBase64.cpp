@@ -56,7 +56,44 @@ bool DRBase64::decode (const juce::String& text, juce::MemoryBlock& block)
 
     const auto size = (size_t) juce::String (raw, (size_t) (dot - raw)).getLargeIntValue();
     block.setSize (size, true);
-    auto* bytes = static_cast<unsigned char*> (block.getData());
+    decodeInto (text, block.getData(), size);
+    return true;
+}
+
+juce::int64 DRBase64::wholeByteCount (const juce::String& text, juce::int64 limit)
+{
+    const char* raw = text.toRawUTF8();
+    const char* dot = std::strchr (raw, '.');
+    if (dot == nullptr || dot == raw || dot - raw > 12)
+        return -1;
+
+    juce::int64 count = 0;
+    for (const char* c = raw; c < dot; ++c)
+    {
+        if (*c < '0' || *c > '9')
+            return -1;
+        count = count * 10 + (*c - '0');
+    }
+    if (count > limit)
+        return -1;
+
+    // Six bits a character: the characters the decoder would take must cover every byte.
+    const juce::int64 needed = (count * 8 + 5) / 6;
+    juce::int64 present = 0;
+    for (const char* c = dot + 1; *c != 0 && present < needed; ++c)
+        present += values[(unsigned char) *c] >= 0 ? 1 : 0;
+
+    return present == needed ? count : -1;
+}
+
+void DRBase64::decodeInto (const juce::String& text, void* destination, size_t size)
+{
+    const char* raw = text.toRawUTF8();
+    const char* dot = std::strchr (raw, '.');
+    auto* bytes = static_cast<unsigned char*> (destination);
+    std::memset (bytes, 0, size);
+    if (dot == nullptr)
+        return;
 
     // Six bits at a time into a little accumulator, flushed a byte at a time.
     juce::uint32 bits = 0;
@@ -82,6 +119,4 @@ bool DRBase64::decode (const juce::String& text, juce::MemoryBlock& block)
 
     if (numBits > 0 && position < size)
         bytes[position] = (unsigned char) (bits & 0xff);
-
-    return true;
 }

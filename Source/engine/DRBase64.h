@@ -14,4 +14,12 @@ juce::String encode (const void* data, size_t size);
 // (characters outside the alphabet are skipped). Returns false when there is no full stop.
 // The byte count in front must already be known to be sane.
 bool decode (const juce::String& text, juce::MemoryBlock& block);
+
+// The byte count in front of the full stop when it is plain digits, at most `limit`, and the
+// characters after the stop carry that many bytes; otherwise -1. Reads the text only.
+juce::int64 wholeByteCount (const juce::String& text, juce::int64 limit);
+
+// Decodes the first `size` bytes of such text into `destination`, as decode does; bytes the
+// text does not carry become 0.
+void decodeInto (const juce::String& text, void* destination, size_t size);
 } // namespace DRBase64

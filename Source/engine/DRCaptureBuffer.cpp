@@ -93,7 +93,8 @@ void DRCaptureBuffer::install (DRCaptureWav::Decoded& decoded)
     switch (decoded.outcome)
     {
         case DRCaptureWav::Outcome::notBase64:  buffer.clear(); break;
-        case DRCaptureWav::Outcome::unreadable: break;
+        case DRCaptureWav::Outcome::unreadable:
+        case DRCaptureWav::Outcome::empty:      break;
         case DRCaptureWav::Outcome::decoded:
             std::swap (buffer, decoded.samples);
             sampleRate = decoded.sampleRate;

@@ -1,36 +1,13 @@
 #include "engine/DRCaptureWav.h"
 #include "engine/DRBase64.h"
+#include "engine/DRCaptureWavHeader.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
-#include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace
 {
-// Any WAV of the longest ring, whatever its sample format, plus room for its header chunks.
-constexpr juce::int64 maximumImageBytes = (juce::int64) DRCaptureWav::maximumRingLength * 2 * 8 + (1 << 20);
-
-// The framework's decoder trusts the byte count in front of the full stop; a negative or huge
-// one would make it allocate without limit. Only plain digits within reach are let through.
-bool hasPlausibleByteCount (const juce::String& text)
-{
-    const int dot = text.indexOfChar ('.');
-    if (dot <= 0 || dot > 12)
-        return false;
-
-    juce::int64 count = 0;
-    for (int i = 0; i < dot; ++i)
-    {
-        const auto c = text[i];
-        if (c < '0' || c > '9')
-            return false;
-        count = count * 10 + (c - '0');
-    }
-    return count > 0 && count <= maximumImageBytes;
-}
-
 // The framework's float writer scales by 2^31 - 1 while its reader scales by 2^31, so every
 // save after a restore would take one step off the loudest positive samples. Writing the
 // 24-bit values ourselves, with the reader's own scale, makes a restored ring save to the
@@ -60,44 +37,6 @@ void writeSymmetric24Bit (juce::AudioFormatWriter& writer, const juce::AudioBuff
     }
 }
 
-// States saved by earlier versions from an instance that was never prepared carry a sample
-// rate of 0, which the framework's reader refuses. Their samples are good: the rate field is
-// set to a stand-in so that they can be read, and the caller takes the ring for one second.
-bool standInForMissingRate (juce::MemoryBlock& image)
-{
-    auto* bytes = static_cast<unsigned char*> (image.getData());
-    const auto size = image.getSize();
-
-    // The chunks after "RIFF", size, "WAVE": the format chunk comes before the data.
-    for (size_t at = 12; at + 16 <= size;)
-    {
-        const auto chunkSize = (size_t) juce::ByteOrder::littleEndianInt (bytes + at + 4);
-        if (std::memcmp (bytes + at, "fmt ", 4) == 0)
-        {
-            auto* rate = bytes + at + 12;
-            if (juce::ByteOrder::littleEndianInt (rate) != 0)
-                return false;
-            const juce::uint32 standIn = juce::ByteOrder::swapIfBigEndian ((juce::uint32) 48000);
-            std::memcpy (rate, &standIn, 4);
-            return true;
-        }
-        if (std::memcmp (bytes + at, "data", 4) == 0)
-            return false;
-        at += 8 + chunkSize + (chunkSize & 1);
-    }
-    return false;
-}
-
-void replaceNonFinite (juce::AudioBuffer<float>& samples)
-{
-    for (int channel = 0; channel < samples.getNumChannels(); ++channel)
-    {
-        auto* data = samples.getWritePointer (channel);
-        for (int i = 0; i < samples.getNumSamples(); ++i)
-            if (! std::isfinite (data[i]))
-                data[i] = 0.0f;
-    }
-}
 } // namespace
 
 juce::String DRCaptureWav::encode (const juce::AudioBuffer<float>& ring, double sampleRate)
@@ -125,33 +64,48 @@ DRCaptureWav::Decoded DRCaptureWav::decode (const juce::String& text)
 {
     Decoded result;
 
-    juce::MemoryBlock image;
-    if (! hasPlausibleByteCount (text) || ! DRBase64::decode (text, image))
+    // Every check comes before anything is allocated: the byte count against the characters
+    // present, then the header, decoded on its own, against the byte count.
+    const auto imageBytes = DRBase64::wholeByteCount (text, DRCaptureWavHeader::maximumImageBytes);
+    if (imageBytes < 0)
     {
-        result.outcome = Outcome::notBase64;
+        result.outcome = text.containsChar ('.') ? Outcome::unreadable : Outcome::notBase64;
         return result;
     }
 
-    const bool rateMissing = standInForMissingRate (image);
-
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (
-        wav.createReaderFor (new juce::MemoryInputStream (image, false), true));
-
-    if (reader == nullptr || reader->numChannels == 0 || reader->lengthInSamples <= 0
-        || reader->lengthInSamples > maximumRingLength)
+    unsigned char header[DRCaptureWavHeader::size];
+    if (imageBytes < (juce::int64) sizeof (header))
         return result;
+    DRBase64::decodeInto (text, header, sizeof (header));
 
-    const int length = (int) reader->lengthInSamples;
-    result.samples.setSize (2, length);
-    result.samples.clear();
-
-    // A one-channel image fills both ring channels.
-    if (! reader->read (&result.samples, 0, length, 0, true, true))
+    const auto layout = DRCaptureWavHeader::read (header, imageBytes);
+    if (! layout)
         return result;
+    if (layout->frames == 0)
+    {
+        result.outcome = Outcome::empty;
+        return result;
+    }
 
-    replaceNonFinite (result.samples);
-    result.sampleRate = rateMissing ? (double) length : reader->sampleRate;
+    juce::HeapBlock<unsigned char> image ((size_t) imageBytes);
+    DRBase64::decodeInto (text, image.get(), (size_t) imageBytes);
+
+    // 24-bit values scaled as the framework's reader scales them: every sample lies in
+    // [-1, 1), so a restored ring holds nothing the recording path could not have recorded.
+    const int frames = layout->frames;
+    result.samples.setSize (2, frames);
+    const auto* data = image.get() + DRCaptureWavHeader::size;
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        auto* out = result.samples.getWritePointer (channel);
+        const auto* in = data + 3 * channel;
+        for (int i = 0; i < frames; ++i, in += DRCaptureWavHeader::bytesPerFrame)
+            out[i] = (float) juce::ByteOrder::littleEndian24Bit (in) * (1.0f / 8388608.0f);
+    }
+
+    // Earlier versions wrote rate 0 for a ring restored into an instance never prepared: the
+    // ring is then taken for one second.
+    result.sampleRate = layout->sampleRate > 0 ? (double) layout->sampleRate : (double) frames;
     result.outcome = Outcome::decoded;
     return result;
 }

@@ -6,17 +6,14 @@
 // framework's own base-64 text (MemoryBlock::toBase64Encoding).
 namespace DRCaptureWav
 {
-// Longest ring a saved state may bring back: well above one second at any real sample rate,
-// and small enough that a damaged length field cannot make the plug-in allocate gigabytes.
-constexpr int maximumRingLength = 1 << 22;
-
 juce::String encode (const juce::AudioBuffer<float>& ring, double sampleRate);
 
 enum class Outcome
 {
-    notBase64,  // no full stop, or a byte count that cannot be right: the ring is to be cleared
-    unreadable, // not a WAV file the ring can take: the ring stays as it is
-    decoded     // samples holds 2 channels of the stored ring, all finite
+    notBase64,  // no full stop: the ring is to be cleared
+    unreadable, // not an image the recorder writes, whole: the ring stays as it is
+    empty,      // the image of a ring never prepared: nothing to restore, the ring stays
+    decoded     // samples holds 2 channels of the stored ring, each sample in [-1, 1)
 };
 
 struct Decoded

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class DRProcessor : public juce::AudioProcessor,
                     public juce::AudioProcessorValueTreeState::Listener
@@ -54,6 +55,18 @@ public:
 private:
     bool isFreezeOn() const;
     void restoreSeed (const juce::XmlElement& root);
+    // Whether "Freeze" will be on once the given tree replaces the parameters'.
+    bool restoresFrozen (const juce::ValueTree& restored) const;
+    struct StoredValue
+    {
+        juce::RangedAudioParameter* parameter;
+        juce::ValueTree child;
+        float value;
+    };
+    std::vector<StoredValue> storedValues (const juce::ValueTree& restored);
+    void holdRestoredValues (const std::vector<StoredValue>& values);
+    // The program a saved state was made from, without its values: the state holds those.
+    void restoreProgramIndex (int index);
 
     // Tells the parameters' listeners (the host, the tree, the editor) about the values the
     // last program set, if that has not happened yet. Called on the message thread, and before

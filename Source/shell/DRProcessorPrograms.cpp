@@ -49,6 +49,14 @@ void DRProcessor::setCurrentProgram (int index)
         announceProgramValues();
 }
 
+void DRProcessor::restoreProgramIndex (int index)
+{
+    if (! juce::isPositiveAndBelow (index, numPresets))
+        index = 0;
+    if (currentProgram.exchange (index) != index)
+        updateHostDisplay (ChangeDetails().withProgramChanged (true));
+}
+
 void DRProcessor::announceProgramValues()
 {
     if (! programValuesUnannounced.exchange (false))

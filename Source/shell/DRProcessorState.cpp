@@ -2,6 +2,8 @@
 #include "shell/ParameterIDs.h"
 #include "engine/DRRingResampler.h"
 
+#include <cmath>
+
 
 namespace
 {
@@ -127,6 +129,30 @@ void matchRunningRate (DRCaptureWav::Decoded& decoded, juce::int64& position, do
     decoded.sampleRate = runningRate;
     position = writePosition;
 }
+
+// The tree's child that sets a parameter: the framework takes the last child of any type
+// whose "id" names it.
+juce::ValueTree childSetting (const juce::ValueTree& tree, const juce::String& parameterID)
+{
+    juce::ValueTree found;
+    for (const auto& child : tree)
+        if (child.getProperty ("id").toString() == parameterID)
+            found = child;
+    return found;
+}
+
+// A value the framework would read as NaN or an infinity ("nan", "inf") would reach the host
+// and be saved back as such: the parameter takes its default instead, as the host shows it.
+void replaceNonFiniteValues (juce::ValueTree& tree, const juce::Array<juce::AudioProcessorParameter*>& all)
+{
+    for (auto* parameter : all)
+    {
+        auto& ranged = *static_cast<juce::RangedAudioParameter*> (parameter);
+        auto child = childSetting (tree, ranged.paramID);
+        if (child.isValid() && child.hasProperty ("value") && ! std::isfinite ((float) child.getProperty ("value")))
+            child.setProperty ("value", ranged.convertFrom0to1 (ranged.getDefaultValue()), nullptr);
+    }
+}
 } // namespace
 
 // The grains' random choices follow the seed, so a project that keeps it plays, bounces and
@@ -163,6 +189,7 @@ void DRProcessor::getStateInformation (juce::MemoryBlock& destData)
     root.setAttribute ("stateTag", parameterXml->getTagName());
     root.setAttribute ("editorWidth", editorWidth);
     root.setAttribute ("seed", juce::String (engine->getRandomSeed()));
+    root.setAttribute ("program", getCurrentProgram());
     root.addChildElement (parameterXml);
 
     if (! isFreezeOn())
@@ -198,40 +225,51 @@ void DRProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (root == nullptr)
         return;
 
-    editorWidth = root->getIntAttribute ("editorWidth", 550);
-    restoreSeed (*root);
-
+    const int width = root->getIntAttribute ("editorWidth", 550);
     const auto tag = root->getStringAttribute ("stateTag");
-    if (tag.isEmpty())
-        return;
-
-    const auto* parameterXml = firstChildNamedIgnoringCase (*root, tag);
+    const auto* parameterXml = tag.isEmpty() ? nullptr : firstChildNamedIgnoringCase (*root, tag);
     if (parameterXml == nullptr)
+    {
+        editorWidth = width;
+        restoreSeed (*root);
         return;
+    }
 
-    // The tree sets only the parameters whose value differs from what it last heard of, so it
-    // must hear of a program's values before it compares.
-    announceProgramValues();
-    parameters.replaceState (juce::ValueTree::fromXml (*parameterXml));
+    auto restored = juce::ValueTree::fromXml (*parameterXml);
+    replaceNonFiniteValues (restored, getParameters());
 
-    if (! isFreezeOn())
-        return;
-
-    // Decoded here, on the caller's thread; only the swap happens while blocks are held off.
+    // The capture is checked, and decoded here on the caller's thread, before anything
+    // changes: a state whose capture is damaged is refused whole, and leaves nothing behind.
     const auto* audio = firstChildNamedIgnoringCase (*root, "audio");
     DRCaptureWav::Decoded decoded;
     juce::int64 position = 0;
-    if (audio != nullptr)
+    if (audio != nullptr && restoresFrozen (restored))
     {
         decoded = DRCaptureWav::decode (audio->getAllSubText());
+        if (decoded.outcome != DRCaptureWav::Outcome::decoded && decoded.outcome != DRCaptureWav::Outcome::empty)
+            return;
         position = audio->getStringAttribute ("position", "0").getLargeIntValue();
         matchRunningRate (decoded, position, engine->getSampleRate());
     }
 
+    editorWidth = width;
+    restoreSeed (*root);
+
+    // The tree sets only the parameters whose value differs from what it last heard of, so it
+    // must hear of a program's values before it compares.
+    announceProgramValues();
+    const auto values = storedValues (restored);
+    parameters.replaceState (restored);
+    holdRestoredValues (values);
+    restoreProgramIndex (root->getIntAttribute ("program", 0));
+
+    if (! isFreezeOn())
+        return;
+
     {
         const juce::ScopedLock noBlockRuns (getCallbackLock());
         auto& capture = engine->getCapture();
-        if (audio != nullptr)
+        if (decoded.outcome == DRCaptureWav::Outcome::decoded)
         {
             capture.install (decoded);
             capture.setWritePositionWrapped (position);
@@ -241,4 +279,54 @@ void DRProcessor::setStateInformation (const void* data, int sizeInBytes)
         capture.holdFrozen();
     }
     // The previous ring, if it was replaced, is freed here, outside the lock.
+}
+
+bool DRProcessor::restoresFrozen (const juce::ValueTree& restored) const
+{
+    auto& freeze = *parameters.getParameter (ParameterIDs::freeze.toString());
+    const auto child = childSetting (restored, freeze.paramID);
+    if (! child.isValid())
+        return isFreezeOn();
+
+    const auto value = (float) child.getProperty ("value", freeze.convertFrom0to1 (freeze.getDefaultValue()));
+    // The tree leaves a parameter alone when the value is the one it holds.
+    if (value == parameters.getRawParameterValue (freeze.paramID)->load())
+        return isFreezeOn();
+    return freeze.convertTo0to1 (value) > 0.5f;
+}
+
+// The tree holds a restored value as the parameter gives it back, which for a value it had to
+// change is the stored one taken to the parameter's 0-to-1 scale and back: a step of the last
+// digit off, or none, depending on what it held before. A value that is the parameter's own to
+// within that is held exactly as stored, in the tree and in the engine, so that a state always
+// restores to itself. The stored values are read before the tree is replaced, which writes its
+// own into the same tree.
+std::vector<DRProcessor::StoredValue> DRProcessor::storedValues (const juce::ValueTree& restored)
+{
+    std::vector<StoredValue> values;
+    for (auto* parameter : getParameters())
+    {
+        auto& ranged = *static_cast<juce::RangedAudioParameter*> (parameter);
+        const auto child = childSetting (restored, ranged.paramID);
+        if (child.isValid() && child.hasProperty ("value"))
+            values.push_back ({ &ranged, child, (float) child.getProperty ("value") });
+    }
+    return values;
+}
+
+void DRProcessor::holdRestoredValues (const std::vector<StoredValue>& values)
+{
+    for (const auto& [parameter, child, stored] : values)
+    {
+        auto* held = parameters.getRawParameterValue (parameter->paramID);
+        const auto& range = parameter->getNormalisableRange();
+        const bool withinRange = stored >= range.start && stored <= range.end;
+        if (withinRange && std::abs (parameter->convertTo0to1 (stored) - parameter->getValue()) <= 1.0e-6f)
+        {
+            // The held value first: the tree, told of its own value, then changes nothing.
+            held->store (stored);
+            juce::ValueTree (child).setProperty ("value", stored, nullptr);
+        }
+        parameterChanged (parameter->paramID, held->load());
+    }
 }

@@ -17,19 +17,6 @@ juce::MemoryBlock bytesOf (const juce::XmlElement& xml)
     return block;
 }
 
-// A WAV image of the given channels in the framework's base-64 text.
-juce::String wavText (const juce::AudioBuffer<float>& samples, int bits = 24, double rate = 48000.0)
-{
-    juce::MemoryBlock image;
-    {
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            wav.createWriterFor (new juce::MemoryOutputStream (image, false), rate, (unsigned int) samples.getNumChannels(), bits, {}, 0));
-        writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples());
-    }
-    return image.toBase64Encoding();
-}
-
 class State : public ::testing::Test
 {
 protected:
@@ -248,73 +235,33 @@ TEST_F (State, EditorWidthAndTagRules)
     }
 }
 
-TEST_F (State, AudioRules)
+// Damaged captures are refused whole (DamagedCaptureTest.cpp); a good one takes its write
+// position from "position", brought into the ring.
+TEST_F (State, AudioPositionRules)
 {
     freezeWithNoise();
     auto& capture = processor.engine->getCapture();
     const int length = capture.buffer.getNumSamples();
+    const auto text = capture.toBase64Wav();
 
-    juce::AudioBuffer<float> mono (1, length);
-    for (int i = 0; i < length; ++i)
-        mono.setSample (0, i, (float) (i % 200) / 400.0f);
-
-    juce::AudioBuffer<float> hostile (2, 1000);
-    hostile.clear();
-    hostile.setSample (0, 10, std::numeric_limits<float>::quiet_NaN());
-    hostile.setSample (1, 20, std::numeric_limits<float>::infinity());
-    hostile.setSample (0, 30, 0.25f);
-
-    juce::AudioBuffer<float> empty (2, 0);
-
-    struct Case { const char* name; juce::String text; juce::String position; int expectedLength; int expectedPosition; };
+    struct Case { const char* name; juce::String position; int expectedPosition; };
     const Case cases[] = {
-        { "no full stop clears, length kept", "AAAA", "100", length, 100 },
-        { "negative byte count", "-5.AAAA", "7", length, 7 },
-        { "enormous byte count", "99999999999.AAAA", "8", length, 8 },
-        { "not a WAV leaves the ring", "12.ABCDEFGHIJKLMNOP", "9", length, 9 },
-        { "missing position gives 0", "AAAA", "", length, 0 },
-        { "position beyond the ring wraps", "AAAA", juce::String (length + 5), length, 5 },
-        { "negative position wraps", "AAAA", "-1", length, length - 1 },
-        { "empty WAV is refused", wavText (empty), "3", length, 3 },
-        { "mono fills both channels", wavText (mono), "11", length, 11 },
-        // A stored ring of another length becomes one second at the running rate.
-        { "non-finite samples become silence", wavText (hostile, 32), "12", length, 12 },
+        { "within the ring", "100", 100 },
+        { "missing position gives 0", "", 0 },
+        { "position beyond the ring wraps", juce::String (length + 5), 5 },
+        { "negative position wraps", "-1", length - 1 },
+        { "far beyond the ring wraps", juce::String ((juce::int64) length * 1000000 + 7), 7 },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        const auto before = capture.buffer.getSample (0, 30);
-        const auto bytes = stateWithAudio (c.text, c.position);
+        const auto bytes = stateWithAudio (text, c.position);
         processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
 
         EXPECT_EQ (capture.buffer.getNumChannels(), 2);
-        EXPECT_EQ (capture.buffer.getNumSamples(), c.expectedLength);
+        EXPECT_EQ (capture.buffer.getNumSamples(), length);
         EXPECT_EQ (capture.writePosition, c.expectedPosition);
-
-        const juce::String name (c.name);
-        if (name.startsWith ("no full stop"))
-        {
-            EXPECT_EQ (capture.buffer.getMagnitude (0, length), 0.0f);
-        }
-        if (name.startsWith ("not a WAV") || name.startsWith ("empty"))
-        {
-            EXPECT_EQ (capture.buffer.getSample (0, 30), before);
-        }
-        if (name.startsWith ("mono"))
-            for (int i : { 0, 150, length - 1 })
-            {
-                EXPECT_NEAR (capture.buffer.getSample (0, i), mono.getSample (0, i), 1.0e-6f);
-                EXPECT_NEAR (capture.buffer.getSample (1, i), mono.getSample (0, i), 1.0e-6f);
-            }
-        if (name.startsWith ("non-finite"))
-        {
-            EXPECT_EQ (capture.buffer.getSample (0, 10), 0.0f);
-            EXPECT_EQ (capture.buffer.getSample (1, 20), 0.0f);
-            EXPECT_EQ (capture.buffer.getSample (0, 30), 0.25f);
-        }
-
-        // Whatever came in, the plug-in keeps working.
         runNoise (processor, 0.05);
     }
 }
