@@ -33,6 +33,45 @@ DRAbout::DRAbout()
     addAndMakeVisible (backButton);
     addAndMakeVisible (linkButton);
     setOpaque (true);
+
+    setTitle ("About Drissel");
+    setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
+    backButton.setTitle ("Back");
+    backButton.setHelpText ("Closes the about page");
+    linkButton.setTitle (homePage().getDomain());
+    linkButton.setHelpText ("Opens the maker's home page in your web browser");
+}
+
+void DRAbout::openWithFocus (juce::Component* returnFocusTo)
+{
+    setVisible (true);
+    focusBeforeOpening = returnFocusTo;
+    backButton.grabKeyboardFocus();
+}
+
+bool DRAbout::keyPressed (const juce::KeyPress& key)
+{
+    if (! key.isKeyCode (juce::KeyPress::escapeKey))
+        return false;
+
+    setVisible (false);
+    return true;
+}
+
+void DRAbout::visibilityChanged()
+{
+    if (isVisible())
+        return;
+
+    if (auto* target = focusBeforeOpening.getComponent(); target != nullptr && target->isShowing())
+        target->grabKeyboardFocus();
+
+    focusBeforeOpening = nullptr;
+}
+
+std::unique_ptr<juce::AccessibilityHandler> DRAbout::createAccessibilityHandler()
+{
+    return std::make_unique<DRAccessibilityHandler> (*this, juce::AccessibilityRole::dialogWindow);
 }
 
 DRAbout::~DRAbout()

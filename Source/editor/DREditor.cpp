@@ -1,6 +1,9 @@
 #include "editor/DREditor.h"
 #include "shell/DRParameterValues.h"
 
+#include "editor/DRControlHelp.h"
+#include "editor/DRFocusRing.h"
+#include "editor/DROverlayTraverser.h"
 #include "editor/DRPitchTypeMenuOverlayItem.h"
 #include "editor/DRResources.h"
 #include "editor/DRPitchKnob.h"
@@ -19,10 +22,15 @@ juce::RangedAudioParameter& parameterOf (DRProcessor& processor, const juce::Ide
     return *processor.parameters.getParameter (id.toString());
 }
 
-std::unique_ptr<juce::DrawableButton> imageToggle()
+std::unique_ptr<DRAccessibleButton<juce::DrawableButton>> imageToggle()
 {
-    return std::make_unique<juce::DrawableButton> ("", juce::DrawableButton::ImageFitted);
+    return std::make_unique<DRAccessibleButton<juce::DrawableButton>> ("", juce::DrawableButton::ImageFitted);
 }
+
+// Steps of the keyboard for the sliders other than Pitch, which steps in its mode's steps: one
+// grain, one shape, 10 ms of size, 5 % of the amounts; Shift for 1 ms and 1 %.
+constexpr double sizeStepMs = 10.0, sizeFineStepMs = 1.0;
+constexpr double amountStep = 0.05, amountFineStep = 0.01;
 
 const juce::Font& lightFont()
 {
@@ -65,7 +73,7 @@ DREditor::DREditor (DRProcessor& p)
       freezeButton (imageToggle()),
       reverseButton (imageToggle()),
       grainDisplay (std::make_unique<DRGrains> (p.engine->grainLevels())),
-      grainCountSlider (std::make_unique<juce::Slider> (juce::Slider::LinearHorizontal, juce::Slider::NoTextBox)),
+      grainCountSlider (std::make_unique<DRAccessibleSlider> (juce::Slider::LinearHorizontal, juce::Slider::NoTextBox)),
       sizeSlider (std::make_unique<DRSlider> ("size")),
       pitchSlider (std::make_unique<DRPitchKnob> ("pitch", parameterOf (p, ParameterIDs::pitchMode))),
       pitchRandomRing (std::make_unique<DRPitchRandomRing> (parameterOf (p, ParameterIDs::pitchDirection))),
@@ -91,7 +99,15 @@ DREditor::DREditor (DRProcessor& p)
     for (auto* button : { &iconButton, &logoButton })
     {
         button->setAlpha (0.0f);
-        button->onClick = [this] { about->setVisible (true); };
+        button->onClick = [this]
+        {
+            // From the keyboard (or a screen reader) the page takes the focus; a mouse user's
+            // keys stay where they were.
+            if (auto* focused = juce::Component::getCurrentlyFocusedComponent(); focused != nullptr && isParentOf (focused))
+                about->openWithFocus (focused);
+            else
+                about->setVisible (true);
+        };
     }
 
     freezeButton->setImages (freezeIcon (false), nullptr, nullptr, nullptr, freezeIcon (true));
@@ -108,7 +124,13 @@ DREditor::DREditor (DRProcessor& p)
     shapeSlider->setRange (0.0, 3.0, 1.0);
 
     pitchModeButton->setButtonText ("chromatic");
-    pitchModeButton->onClick = [this] { pitchModeMenu->setVisible (true); };
+    pitchModeButton->onClick = [this]
+    {
+        if (pitchModeButton->hasKeyboardFocus (false))
+            pitchModeMenu->openWithFocus (pitchModeButton.get());
+        else
+            pitchModeMenu->setVisible (true);
+    };
 
     pitchSlider->addLinkedComponent (pitchRandomRing.get(), "mod depth");
     pitchSlider->addLinkedComponent (pitchDirectionToggle.get(), "mod dir");
@@ -152,6 +174,152 @@ DREditor::DREditor (DRProcessor& p)
     setResizable (true, true);
     setResizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
     getConstrainer()->setFixedAspectRatio ((double) aspectRatio);
+
+    describeControls();
+}
+
+void DREditor::describeControls()
+{
+    setTitle ("Drissel");
+    // Tab goes round the editor's own controls, also inside a host's window; with nothing
+    // focused, the keys come to the editor, which hands the first Tab to the first control.
+    setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
+    setWantsKeyboardFocus (true);
+    setMouseClickGrabsKeyboardFocus (false);
+
+    // The dot icon and the logo open the same page: one stop, the logo is the mouse's alone.
+    iconButton.setTitle ("About Drissel");
+    iconButton.setHelpText ("Opens the about page: the version and the maker's web address");
+    logoButton.setAccessible (false);
+    logoButton.setWantsKeyboardFocus (false);
+
+    const auto describe = [this] (juce::Component& control, const juce::Identifier& id)
+    {
+        control.setTitle (parameter (id).getName (100));
+        control.setHelpText (controlHelpText (id));
+    };
+
+    describe (*freezeButton, ParameterIDs::freeze);
+    describe (*reverseButton, ParameterIDs::reverse);
+    describe (*grainCountSlider, ParameterIDs::grainCount);
+    describe (*sizeSlider, ParameterIDs::size);
+    describe (*pitchSlider, ParameterIDs::pitch);
+    describe (*pitchRandomRing, ParameterIDs::pitchRand);
+    describe (*pitchDirectionToggle, ParameterIDs::pitchDirection);
+    describe (*pitchModeButton, ParameterIDs::pitchMode);
+    describe (*shapeSlider, ParameterIDs::shape);
+    describe (*feedbackSlider, ParameterIDs::feedback);
+    describe (*spaceSlider, ParameterIDs::space);
+    describe (*mixSlider, ParameterIDs::mix);
+    grainDisplay->setTitle ("Grain Display");
+    grainDisplay->setHelpText ("One dot for each playing grain, glowing with its level");
+
+    // The toggles read as the host shows them.
+    for (auto [button, id] : { std::pair { freezeButton.get(), &ParameterIDs::freeze },
+                               std::pair { reverseButton.get(), &ParameterIDs::reverse } })
+        button->valueText = [this, id = id] { return parameter (*id).getCurrentValueAsText(); };
+
+    pitchDirectionToggle->directionNames = pitchDirectionChoices();
+    pitchModeButton->onStep = [this] (int steps) { stepPitchMode (steps); };
+    pitchModeButton->onChooseByName = [this] (const juce::String& name)
+    {
+        if (const auto index = pitchModeChoices().indexOf (name.trim(), true); index >= 0)
+            writeIndex (ParameterIDs::pitchMode, index);
+    };
+
+    grainCountSlider->setKeySteps (DRAccessibleSlider::gridSteps (1.0), DRAccessibleSlider::gridSteps (1.0));
+    shapeSlider->setKeySteps (DRAccessibleSlider::gridSteps (1.0), DRAccessibleSlider::gridSteps (1.0));
+    sizeSlider->setKeySteps (DRAccessibleSlider::gridSteps (sizeStepMs), DRAccessibleSlider::gridSteps (sizeFineStepMs));
+    for (auto* amount : { static_cast<DRAccessibleSlider*> (pitchRandomRing.get()), static_cast<DRAccessibleSlider*> (feedbackSlider.get()),
+                          static_cast<DRAccessibleSlider*> (spaceSlider.get()), static_cast<DRAccessibleSlider*> (mixSlider.get()) })
+        amount->setKeySteps (DRAccessibleSlider::gridSteps (amountStep), DRAccessibleSlider::gridSteps (amountFineStep));
+
+    // Left to right, top to bottom; the pitch knob's ring, arrows and mode box follow the knob,
+    // as they belong to it. The grain display is heard between the two toggles beside it.
+    int order = 0;
+    for (juce::Component* control : std::initializer_list<juce::Component*> {
+             &iconButton, freezeButton.get(), grainDisplay.get(), reverseButton.get(), grainCountSlider.get(),
+             sizeSlider.get(), pitchSlider.get(), pitchRandomRing.get(), pitchDirectionToggle.get(), pitchModeButton.get(),
+             shapeSlider.get(), feedbackSlider.get(), spaceSlider.get(), mixSlider.get(), pitchModeMenu.get(), about.get() })
+        control->setExplicitFocusOrder (++order);
+
+    if (resizableCorner != nullptr)
+        resizableCorner->setAccessible (false);
+}
+
+juce::Component* DREditor::openOverlay() const
+{
+    if (about->isVisible())
+        return about.get();
+
+    if (pitchModeMenu->isVisible())
+        return pitchModeMenu.get();
+
+    return nullptr;
+}
+
+std::unique_ptr<juce::ComponentTraverser> DREditor::createFocusTraverser()
+{
+    return std::make_unique<DROverlayTraverser> (DROverlayTraverser::Kind::accessibility, [this] { return openOverlay(); });
+}
+
+std::unique_ptr<juce::ComponentTraverser> DREditor::createKeyboardFocusTraverser()
+{
+    return std::make_unique<DROverlayTraverser> (DROverlayTraverser::Kind::keyboard, [this] { return openOverlay(); });
+}
+
+bool DREditor::keyPressed (const juce::KeyPress& key)
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    const auto focusIsOutside = focused == nullptr || focused == this || ! isParentOf (focused);
+
+    if (key.isKeyCode (juce::KeyPress::escapeKey) && openOverlay() != nullptr)
+    {
+        openOverlay()->setVisible (false);
+        return true;
+    }
+
+    if (key.isKeyCode (juce::KeyPress::tabKey) && focusIsOutside)
+    {
+        // Inside an open overlay the overlay's own order counts.
+        auto* container = openOverlay() != nullptr ? openOverlay() : this;
+        const auto all = container->createKeyboardFocusTraverser()->getAllComponents (container);
+
+        if (! all.empty())
+            (key.getModifiers().isShiftDown() ? all.back() : all.front())->grabKeyboardFocus();
+
+        return true;
+    }
+
+    return false;
+}
+
+void DREditor::focusOfChildComponentChanged (juce::Component::FocusChangeType)
+{
+    repaint();
+}
+
+void DREditor::paintOverChildren (juce::Graphics& g)
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+    if (focused == nullptr || focused == this || ! isParentOf (focused) || ! focused->isShowing())
+        return;
+
+    const auto thickness = DRFocusRing::thicknessFor ((float) getHeight());
+    auto outline = DRFocusRing::outlineOf (*focused, thickness);
+    outline.applyTransform (juce::AffineTransform::translation (getLocalPoint (focused, juce::Point<float>())));
+    DRFocusRing::draw (g, outline, thickness);
+}
+
+void DREditor::stepPitchMode (int steps)
+{
+    const auto last = pitchModeChoices().size() - 1;
+    const auto current = juce::roundToInt (plainValue (ParameterIDs::pitchMode));
+    const auto next = juce::jlimit (0, last, current + steps);
+
+    if (next != current)
+        writeIndex (ParameterIDs::pitchMode, next);
 }
 
 DREditor::~DREditor()
@@ -174,8 +342,11 @@ float DREditor::plainValue (const juce::Identifier& id) const
 
 void DREditor::writeIndex (const juce::Identifier& id, int index)
 {
+    // One gesture, so that a host records the choice as automation and as one step to undo.
     auto& p = parameter (id);
+    p.beginChangeGesture();
     setPlainValue (p, (float) index);
+    p.endChangeGesture();
 }
 
 void DREditor::parameterChanged (const juce::String& parameterID, float newValue)
@@ -214,6 +385,9 @@ void DREditor::showPitchMode (int index)
     }
 
     pitchModeButton->setButtonText (modeNames[index]);
+
+    if (auto* handler = pitchModeButton->getAccessibilityHandler())
+        handler->notifyAccessibilityEvent (juce::AccessibilityEvent::valueChanged);
     // Re-quantised to the steps of the new mode; the attachment writes "Pitch" if it moved.
     pitchSlider->setValue (snapPitchToMode (parameter (ParameterIDs::pitchMode), pitchSlider->getValue()),
                            juce::sendNotification);
@@ -223,6 +397,9 @@ void DREditor::showPitchDirection (int index)
 {
     pitchDirectionToggle->direction = index;
     pitchDirectionToggle->repaint();
+
+    if (auto* handler = pitchDirectionToggle->getAccessibilityHandler())
+        handler->notifyAccessibilityEvent (juce::AccessibilityEvent::valueChanged);
 }
 
 void DREditor::resized()
@@ -247,6 +424,10 @@ void DREditor::resized()
     pitchModeMenu->setBounds (getLocalBounds());
 
     processor.editorWidth = getWidth();
+
+    // The corner is made again whenever the constrainer changes; it is the window's, not a control.
+    if (resizableCorner != nullptr)
+        resizableCorner->setAccessible (false);
 }
 
 void DREditor::paint (juce::Graphics& g)

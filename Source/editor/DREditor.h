@@ -1,6 +1,8 @@
 #pragma once
 
 #include "editor/DRAbout.h"
+#include "editor/DRAccessibleButton.h"
+#include "editor/DRAccessibleSlider.h"
 #include "editor/DRGrainCountSliderLAF.h"
 #include "editor/DRGrains.h"
 #include "editor/DRMessageThreadCall.h"
@@ -27,7 +29,16 @@ public:
     ~DREditor() override;
 
     void paint (juce::Graphics&) override;
+    // The focus ring, over whatever control has the keyboard focus.
+    void paintOverChildren (juce::Graphics&) override;
     void resized() override;
+
+    // Tab with nothing focused goes to the first control (Shift+Tab to the last); Escape closes
+    // an open overlay.
+    bool keyPressed (const juce::KeyPress&) override;
+    void focusOfChildComponentChanged (juce::Component::FocusChangeType) override;
+    std::unique_ptr<juce::ComponentTraverser> createFocusTraverser() override;
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
 
     // Called on whichever thread changed the parameter; what it shows changes on the message thread.
     void parameterChanged (const juce::String& parameterID, float newValue) override;
@@ -44,12 +55,12 @@ public:
     // does not unregister from them.
     DRProcessor& processor;
     std::unique_ptr<DRGrainCountSliderLAF> grainCountLookAndFeel;
-    juce::TextButton iconButton;
-    juce::TextButton logoButton;
-    std::unique_ptr<juce::DrawableButton> freezeButton;
-    std::unique_ptr<juce::DrawableButton> reverseButton;
+    DRAccessibleButton<juce::TextButton> iconButton;
+    DRAccessibleButton<juce::TextButton> logoButton;
+    std::unique_ptr<DRAccessibleButton<juce::DrawableButton>> freezeButton;
+    std::unique_ptr<DRAccessibleButton<juce::DrawableButton>> reverseButton;
     std::unique_ptr<DRGrains> grainDisplay;
-    std::unique_ptr<juce::Slider> grainCountSlider;
+    std::unique_ptr<DRAccessibleSlider> grainCountSlider;
     std::unique_ptr<DRSlider> sizeSlider;
     std::unique_ptr<DRSlider> pitchSlider;
     std::unique_ptr<DRPitchRandomRing> pitchRandomRing;
@@ -69,6 +80,11 @@ private:
     juce::RangedAudioParameter& parameter (const juce::Identifier& id) const;
     float plainValue (const juce::Identifier& id) const;
     void writeIndex (const juce::Identifier& id, int index);
+    // The next or previous pitch mode, from the keyboard.
+    void stepPitchMode (int steps);
+    void describeControls();
+    // The overlay that has the window to itself while it is open, if any.
+    juce::Component* openOverlay() const;
 
     void showPitchMode (int index);
     void showPitchDirection (int index);

@@ -1,6 +1,8 @@
 #include "editor/DRGrains.h"
 
+#include "editor/DRAccessibility.h"
 #include "editor/DRGrainsGrain.h"
+#include "engine/DRGrainLevelFeed.h"
 #include "editor/DRResources.h"
 
 #include <array>
@@ -16,7 +18,8 @@ const std::array<juce::Colour, rows> rowColours { juce::Colour (0xffa6e9ff), juc
                                                   juce::Colour (0xfff1e8c7), juce::Colour (0xffc7f1d5) };
 } // namespace
 
-DRGrains::DRGrains (const DRGrainLevelFeed& feed)
+DRGrains::DRGrains (const DRGrainLevelFeed& levelFeed)
+    : feed (levelFeed)
 {
     int index = 0;
 
@@ -30,6 +33,7 @@ DRGrains::DRGrains (const DRGrainLevelFeed& feed)
             grain->level.reset (3);
             grain->level.setCurrentAndTargetValue (0.0f);
             grain->startTimer (pollIntervalMs);
+            grain->setAccessible (false);
             addAndMakeVisible (*grains.emplace_back (std::move (grain)));
         }
     }
@@ -38,6 +42,15 @@ DRGrains::DRGrains (const DRGrainLevelFeed& feed)
 }
 
 DRGrains::~DRGrains() = default;
+
+std::unique_ptr<juce::AccessibilityHandler> DRGrains::createAccessibilityHandler()
+{
+    return displayAccessibility (*this, [this]
+    {
+        const auto playing = juce::jlimit (0, (int) grains.size(), feed.size());
+        return juce::String (playing) + (playing == 1 ? " grain playing" : " grains playing");
+    });
+}
 
 void DRGrains::paint (juce::Graphics& g)
 {

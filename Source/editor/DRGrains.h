@@ -20,10 +20,14 @@ public:
 
     // Also lays the dots out, so they follow every change of the panel's size.
     void paint (juce::Graphics&) override;
+    // One node for a screen reader, whose value is how many grains play; the dots are not in it.
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     // Slot order, 0 to 63.
     std::vector<std::unique_ptr<Grain>> grains;
 
 private:
+    const DRGrainLevelFeed& feed;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DRGrains)
 };

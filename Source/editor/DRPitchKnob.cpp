@@ -10,6 +10,23 @@ DRPitchKnob::DRPitchKnob (const juce::String& labelText, juce::RangedAudioParame
       pitchMode (pitchModeParameter)
 {
     pitchMode.addListener (this);
+
+    // The keys move in the mode's steps as a drag does, Shift included: there is nothing between
+    // two steps to move to. A screen reader's value lands on the nearest step.
+    const auto modeSteps = [this] (double value, int steps)
+    {
+        const auto m = (double) stepsOfMode() - 1.0;
+        const auto index = gridSteps (1.0) ((value + 1.0) * 0.5 * m, steps);
+        return index / m * 2.0 - 1.0;
+    };
+    setKeySteps (modeSteps, modeSteps);
+    setSnapForSetValue ([this] (double value) { return snapPitchToMode (pitchMode, value); });
+}
+
+int DRPitchKnob::stepsOfMode() const
+{
+    const auto mode = juce::roundToInt (plainValueOf (pitchMode));
+    return (int) DRPitchTables::get().ratios[(size_t) mode].size();
 }
 
 DRPitchKnob::~DRPitchKnob()
@@ -19,9 +36,7 @@ DRPitchKnob::~DRPitchKnob()
 
 double DRPitchKnob::snapValue (double attemptedValue, juce::Slider::DragMode)
 {
-    const auto mode = juce::roundToInt (plainValueOf (pitchMode));
-    const auto& steps = DRPitchTables::get().ratios[(size_t) mode];
-    const auto m = (double) steps.size() - 1.0;
+    const auto m = (double) stepsOfMode() - 1.0;
     return std::floor ((attemptedValue + 1.0) * 0.5 * m) / m * 2.0 - 1.0;
 }
 

@@ -24,6 +24,9 @@ public:
     juce::RangedAudioParameter& pitchMode;
 
 private:
+    // How many steps the current "Pitch Mode" has.
+    int stepsOfMode() const;
+
     DRRepaintRequest repaintRequest { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DRPitchKnob)

@@ -29,7 +29,7 @@ void fillArc (juce::Graphics& g, juce::Rectangle<float> bounds, float from, floa
 } // namespace
 
 DRPitchRandomRing::DRPitchRandomRing (juce::RangedAudioParameter& pitchDirectionParameter)
-    : juce::Slider (juce::Slider::LinearVertical, juce::Slider::NoTextBox),
+    : DRAccessibleSlider (juce::Slider::LinearVertical, juce::Slider::NoTextBox),
       pitchDirection (pitchDirectionParameter)
 {
     // The attachment gives the same range; this keeps the control whole without one.
@@ -119,6 +119,13 @@ bool DRPitchRandomRing::hitTest (int x, int y)
     const auto dx = (double) (x - (ring.getX() + r));
     const auto dy = (double) (y - (ring.getY() + ring.getHeight() / 2));
     return (int) std::sqrt (dx * dx + dy * dy) < r;
+}
+
+juce::Path DRPitchRandomRing::focusOutline (float thickness)
+{
+    juce::Path outline;
+    outline.addEllipse (getSliderLayout (*this).sliderBounds.toFloat().expanded (thickness));
+    return outline;
 }
 
 void DRPitchRandomRing::drawLinearSlider (juce::Graphics& g, int, int, int, int, float, float, float,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/DRAccessibleSlider.h"
 #include "editor/DRRepaintRequest.h"
 #include "engine/DRPitchTables.h"
 
@@ -10,9 +11,9 @@
 // Rand" amount on the side of the "Pitch Direction", right for up, left for down, both for
 // both. It lies under the knob with the same bounds and takes the presses on the ring. A drag
 // away from the top grows the arc; pulling well past zero moves it to the other side.
-class DRPitchRandomRing : public juce::Slider,
-                      public juce::LookAndFeel_V4,
-                      public juce::AudioProcessorParameter::Listener
+class DRPitchRandomRing : public DRAccessibleSlider,
+                          public juce::LookAndFeel_V4,
+                          public juce::AudioProcessorParameter::Listener
 {
 public:
     explicit DRPitchRandomRing (juce::RangedAudioParameter& pitchDirection);
@@ -23,6 +24,8 @@ public:
     // The wheel does nothing here: the ring sits around the pitch knob, which takes the wheel.
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     bool hitTest (int x, int y) override;
+    // Just outside the arc.
+    juce::Path focusOutline (float thickness) override;
 
     void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                            float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle,

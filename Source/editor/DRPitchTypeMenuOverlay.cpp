@@ -1,5 +1,6 @@
 #include "editor/DRPitchTypeMenuOverlay.h"
 
+#include "editor/DRAccessibility.h"
 #include "editor/DRPitchTypeMenuOverlayItem.h"
 #include "shell/DRValueTexts.h"
 
@@ -15,6 +16,89 @@ DRPitchTypeMenuOverlay::DRPitchTypeMenuOverlay()
 
     items.front()->selected = true;
     items.front()->repaint();
+
+    setTitle ("Pitch Mode");
+    setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
+}
+
+void DRPitchTypeMenuOverlay::openWithFocus (juce::Component* returnFocusTo)
+{
+    setVisible (true);
+    focusBeforeOpening = returnFocusTo;
+
+    for (auto& item : items)
+        if (item->selected)
+            item->grabKeyboardFocus();
+}
+
+void DRPitchTypeMenuOverlay::pick (Item& picked)
+{
+    for (size_t k = 0; k < items.size(); ++k)
+    {
+        auto& item = *items[k];
+        item.selected = &item == &picked;
+        item.repaint();
+
+        if (item.selected && onSelect)
+            onSelect ((int) k, item.name);
+    }
+
+    setVisible (false);
+}
+
+bool DRPitchTypeMenuOverlay::keyPressed (const juce::KeyPress& key)
+{
+    const auto code = key.getKeyCode();
+
+    if (code == juce::KeyPress::escapeKey)
+    {
+        setVisible (false);
+        return true;
+    }
+
+    const auto focused = std::find_if (items.begin(), items.end(), [] (const auto& item) { return item->hasKeyboardFocus (false); });
+
+    if (focused == items.end())
+        return false;
+
+    const auto index = (int) (focused - items.begin());
+    const auto last = (int) items.size() - 1;
+
+    if (code == juce::KeyPress::returnKey || code == juce::KeyPress::spaceKey)
+    {
+        pick (**focused);
+        return true;
+    }
+
+    const auto next = code == juce::KeyPress::upKey || code == juce::KeyPress::leftKey      ? index - 1
+                    : code == juce::KeyPress::downKey || code == juce::KeyPress::rightKey   ? index + 1
+                    : code == juce::KeyPress::homeKey                                       ? 0
+                    : code == juce::KeyPress::endKey                                        ? last
+                                                                                            : -2;
+    if (next != -2)
+    {
+        items[(size_t) juce::jlimit (0, last, next)]->grabKeyboardFocus();
+        return true;
+    }
+
+    // The focus stays in the list until it closes.
+    return key.isKeyCode (juce::KeyPress::tabKey);
+}
+
+void DRPitchTypeMenuOverlay::visibilityChanged()
+{
+    if (isVisible())
+        return;
+
+    if (auto* target = focusBeforeOpening.getComponent(); target != nullptr && target->isShowing())
+        target->grabKeyboardFocus();
+
+    focusBeforeOpening = nullptr;
+}
+
+std::unique_ptr<juce::AccessibilityHandler> DRPitchTypeMenuOverlay::createAccessibilityHandler()
+{
+    return std::make_unique<DRAccessibilityHandler> (*this, juce::AccessibilityRole::popupMenu);
 }
 
 DRPitchTypeMenuOverlay::~DRPitchTypeMenuOverlay() = default;
@@ -32,15 +116,12 @@ void DRPitchTypeMenuOverlay::mouseUp (const juce::MouseEvent& e)
         return;
 
     // The release comes from the item that was pressed, wherever the mouse is now.
-    for (size_t k = 0; k < items.size(); ++k)
-    {
-        auto& item = *items[k];
-        item.selected = &item == e.eventComponent;
-        item.repaint();
-
-        if (item.selected && onSelect)
-            onSelect ((int) k, item.name);
-    }
+    for (auto& item : items)
+        if (item.get() == e.eventComponent)
+        {
+            pick (*item);
+            return;
+        }
 
     setVisible (false);
 }

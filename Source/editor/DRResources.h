@@ -10,6 +10,9 @@
 inline const juce::Colour backgroundColour { 0xfff4f4f4 };
 // Light cyan of the header band, the knob faces and the buttons.
 inline const juce::Colour accentColour { 0xff7fe1f6 };
+// The accent's dark shade, for what must stand out on the grey and on the accent itself: the
+// knobs' pointers, the active direction arrows and the edge of the focus ring.
+inline const juce::Colour accentShadeColour { 0xff126a7c };
 
 // The Metropolis Regular face at the given height, with extraKerning times the height added
 // after each character.

@@ -27,7 +27,7 @@ DRSlider::DRSlider (const juce::String& labelText)
 }
 
 DRSlider::DRSlider (const juce::String& labelText, const PreviewCurve& curve)
-    : juce::Slider (juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox),
+    : DRAccessibleSlider (juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox),
       label (labelText),
       previewCurve (curve)
 {
@@ -143,6 +143,14 @@ bool DRSlider::hitTest (int x, int y)
     // Presses beside the face fall through to whatever lies beneath the knob.
     const auto face = faceBounds();
     return face.getCentre().getDistanceFrom ({ (float) x, (float) y }) <= face.getHeight() * 0.5f;
+}
+
+juce::Path DRSlider::focusOutline (float)
+{
+    const auto dial = getSliderLayout (*this).sliderBounds.toFloat();
+    juce::Path outline;
+    outline.addEllipse (dial.reduced (dial.getHeight() * (ringInset + faceInset) * 0.5f));
+    return outline;
 }
 
 void DRSlider::drawRotarySlider (juce::Graphics& g, int, int, int, int, float sliderPos,

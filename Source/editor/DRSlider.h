@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "editor/DRAccessibleSlider.h"
 
 #include <functional>
 #include <map>
@@ -9,7 +9,7 @@
 // in its top 60 % and, below it, a text area: the label when idle, the value (or a preview
 // curve) while the mouse is over the knob or drags it, and the hover text or value of a
 // linked component while the mouse is over that one. Only the disc takes mouse presses.
-class DRSlider : public juce::Slider,
+class DRSlider : public DRAccessibleSlider,
                  public juce::LookAndFeel_V4
 {
 public:
@@ -34,6 +34,8 @@ public:
     void mouseDoubleClick (const juce::MouseEvent&) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     bool hitTest (int x, int y) override;
+    // Around the face, on the grey band that separates it from the pitch-random arc.
+    juce::Path focusOutline (float thickness) override;
 
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
