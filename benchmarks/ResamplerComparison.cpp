@@ -360,6 +360,9 @@ Quality measureQuality (const CandidateKind& kind, double ratio)
     return q;
 }
 
+// A latency to the whole sample; a fraction of a sample early reads 0, not "-0".
+double wholeSamples (double latency) { return std::round (latency) + 0.0; }
+
 // Where an impulse comes out, against where an ideal resampler would put it.
 double latencyInOutputSamples (const CandidateKind& kind, double ratio)
 {
@@ -488,8 +491,8 @@ int compare (const Choices& choices)
         }
 
         std::printf ("%-34s %9.2f %12.1f %12.1f %11.2f %7.0f/%.0f/%.0f\n", kind.name.c_str(), cost, worst.worstFoldDb,
-                     worst.worstOutOfBandDb, worst.worstPassBandDb, latencyInOutputSamples (kind, 0.25),
-                     latencyInOutputSamples (kind, 1.498), latencyInOutputSamples (kind, 4.0));
+                     worst.worstOutOfBandDb, worst.worstPassBandDb, wholeSamples (latencyInOutputSamples (kind, 0.25)),
+                     wholeSamples (latencyInOutputSamples (kind, 1.498)), wholeSamples (latencyInOutputSamples (kind, 4.0)));
         std::fflush (stdout);
     }
 

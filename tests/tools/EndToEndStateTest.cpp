@@ -154,3 +154,31 @@ TEST_F (EndToEnd, AStateRendersWithItsInstancesSeedUnlessOneIsGiven)
     EXPECT_TRUE (same (first, second));
     EXPECT_FALSE (same (first, given));
 }
+
+// --size draws the window at that width, its height by the fixed aspect ratio, and leaves the
+// width the state stores alone.
+TEST_F (EndToEnd, TheScreenshotTakesTheWidthAskedFor)
+{
+    struct Case
+    {
+        const char* size; // nullptr: not given
+        int width, height;
+    };
+    for (const auto& c : { Case { nullptr, 550, 525 }, Case { "275", 275, 262 }, Case { "1100", 1100, 1050 } })
+    {
+        const auto picture = fileNamed ("editor.png"), state = fileNamed ("after.xml");
+        juce::StringArray arguments { "--demo", "--seconds", "0.2", "--tail", "0", "--out", fileNamed ("out.wav").getFullPathName(),
+                                      "--screenshot", picture.getFullPathName(), "--save-state", state.getFullPathName() };
+        if (c.size != nullptr)
+            arguments.addArray ({ "--size", c.size });
+        const auto run = runRenderer (arguments);
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+
+        const auto image = juce::ImageFileFormat::loadFrom (picture);
+        EXPECT_EQ (image.getWidth(), c.width) << (c.size ? c.size : "default");
+        EXPECT_EQ (image.getHeight(), c.height) << (c.size ? c.size : "default");
+        const auto saved = juce::XmlDocument::parse (state);
+        ASSERT_NE (saved, nullptr);
+        EXPECT_EQ (saved->getIntAttribute ("editorWidth"), 550);
+    }
+}

@@ -79,3 +79,17 @@ TEST (Summary, SaysWhetherTheFileClippedAndWarnsAboveFullScale)
         }
     }
 }
+
+TEST (Summary, LengthsReadToTheMillisecond)
+{
+    const std::pair<double, const char*> cases[] = {
+        { 6.259546, "6.26 s" }, { 2.5, "2.5 s" }, { 8.0, "8 s" }, { 0.0004, "0 s" }, { 10.0015, "10.002 s" },
+    };
+    for (const auto& [seconds, text] : cases)
+    {
+        auto report = reportOf (render::OutputFormat::wav24, { 0.5f });
+        report.seconds = seconds;
+        EXPECT_TRUE (render::summaryLine (report).startsWith (juce::String ("/renders/out.wav: ") + text + ", 44100 Hz"))
+            << render::summaryLine (report);
+    }
+}

@@ -18,6 +18,7 @@ constexpr Limits lengthLimits { 0.001, 24 * 3600 };
 constexpr Limits timeLimits { 0, 24 * 3600 };
 constexpr Limits seedLimits { 0, 2147483647 };
 constexpr Limits jobLimits { 1, 1024 };
+constexpr Limits screenshotWidthLimits { 275, 1100 }; // the editor's own limits
 
 juce::String describe (const juce::String& option, Limits limits, bool wholeNumber)
 {
@@ -157,6 +158,11 @@ bool readOption (const juce::String& option, Reader& reader, RenderOptions& opti
     }
     if (option == "--screenshot")
         return store (reader.valueOf (option), options.screenshotPath);
+    if (option == "--size")
+    {
+        options.screenshotWidth = reader.wholeNumberOf (option, screenshotWidthLimits);
+        return options.screenshotWidth.has_value();
+    }
     if (option == "--set")
     {
         juce::String assignment;
@@ -231,6 +237,8 @@ std::optional<juce::String> checkOutputs (const RenderOptions& options)
 
     if (several && options.screenshotPath.isNotEmpty())
         return "--screenshot draws the window of one render; give one input";
+    if (options.screenshotWidth && options.screenshotPath.isEmpty())
+        return "--size sets the width of the --screenshot, which is not asked for";
     if (several && options.saveStatePath.isNotEmpty())
         return "--save-state writes the state of one render; give one input";
     if (options.screenshotPath.isNotEmpty() && ! options.screenshotPath.endsWithIgnoreCase (".png"))

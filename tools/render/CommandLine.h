@@ -36,6 +36,7 @@ struct RenderOptions
     juce::String saveStatePath; // where the state goes after the render
     std::optional<juce::int64> seed;
     juce::String screenshotPath; // a PNG of the editor after the render, if given
+    std::optional<int> screenshotWidth; // its width in pixels; the stored window width otherwise
     juce::StringArray assignments;
     std::vector<TimedText> timedAssignments;
     int blockSize = 512;

@@ -5,8 +5,15 @@
 
 namespace render
 {
-std::optional<juce::String> writeEditorScreenshot (DRProcessor& processor, const juce::File& target)
+std::optional<juce::String> writeEditorScreenshot (DRProcessor& processor, const juce::File& target,
+                                                   std::optional<int> width)
 {
+    // The editor opens at the stored width and stores the width it has; the stored one comes back.
+    const auto storedWidth = processor.editorWidth;
+    const juce::ScopeGuard restoreWidth { [&processor, storedWidth] { processor.editorWidth = storedWidth; } };
+    if (width)
+        processor.editorWidth = *width;
+
     DREditor editor (processor);
 
     // Each dot reads the last block's level on a tick of its own timer and glides there over

@@ -80,6 +80,8 @@ juce::String helpText (juce::AudioProcessor& processor)
          << formatNumber (defaultDemoSeconds) << ")\n"
          << "  --screenshot FILE.png\n"
          << "                       after the render, draw the plug-in window with its grains into a PNG\n"
+         << "  --size WIDTH         the screenshot's width, 275 to 1100 pixels (the height follows);\n"
+         << "                       the window's stored width otherwise (550 unless a state says)\n"
          << "  --help               this text\n"
          << "\n"
          << "Values are given in the parameter's own units or texts. Letter case does not matter.\n"

@@ -43,4 +43,8 @@ juce::String formatNumber (double value)
     const juce::String text (value, 6, false);
     return text.containsChar ('.') ? text.trimCharactersAtEnd ("0").trimCharactersAtEnd (".") : text;
 }
+juce::String formatSeconds (double seconds)
+{
+    return formatNumber (std::round (seconds * 1000.0) / 1000.0);
+}
 } // namespace render

@@ -15,4 +15,7 @@ std::optional<int> parseStrictInteger (const juce::String& text);
 
 // A number as a person would type it: no trailing zeros, no exponent ("30", "0.35").
 juce::String formatNumber (double value);
+
+// A length in seconds to the millisecond, as formatNumber writes it ("6.26", "0.75", "8").
+juce::String formatSeconds (double seconds);
 } // namespace render

@@ -65,7 +65,7 @@ std::optional<juce::String> readAssignments (DRProcessor& processor, const Rende
         const auto sample = (juce::int64) std::llround (change->seconds * sampleRate);
         if (sample >= totalSamples)
             return "--at " + formatNumber (change->seconds) + " lies beyond the end of the render, which lasts "
-                 + formatNumber ((double) totalSamples / sampleRate) + " s";
+                 + formatSeconds ((double) totalSamples / sampleRate) + " s";
         const auto& assignment = std::get<ParameterAssignment> (result);
         if (assignment.note.isNotEmpty())
             notes.addIfNotAlreadyThere ("at " + formatNumber (change->seconds) + " s: " + assignment.note);

@@ -25,7 +25,7 @@ bool clipped (const RenderReport& report)
 juce::String summaryLine (const RenderReport& report)
 {
     juce::String line;
-    line << report.output.getFullPathName() << ": " << formatNumber (report.seconds) << " s, "
+    line << report.output.getFullPathName() << ": " << formatSeconds (report.seconds) << " s, "
          << formatNumber (report.sampleRate) << " Hz, " << describe (report.format) << ", peak "
          << dbfsText (report.levels.peak()) << ", RMS " << dbfsText (report.levels.rms()) << ", ";
 

@@ -123,7 +123,8 @@ private:
 
         if (const auto& path = settings.options.screenshotPath; path.isNotEmpty())
         {
-            if (const auto why = render::writeEditorScreenshot (job.getProcessor(), here.getChildFile (path)))
+            if (const auto why = render::writeEditorScreenshot (job.getProcessor(), here.getChildFile (path),
+                                                             settings.options.screenshotWidth))
                 fail (render::fileFailure, *why);
             else
                 say ("wrote " + here.getChildFile (path).getFullPathName());
