@@ -1,4 +1,5 @@
 #include "editor/DREditor.h"
+#include "editor/DRStandaloneLimits.h"
 #include "shell/DRParameterValues.h"
 
 #include "editor/DRControlHelp.h"
@@ -174,6 +175,13 @@ DREditor::DREditor (DRProcessor& p)
     setResizable (true, true);
     setResizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
     getConstrainer()->setFixedAspectRatio ((double) aspectRatio);
+
+    if (processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
+    {
+        const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+        const auto limits = standaloneLimits (display != nullptr ? display->userArea : juce::Rectangle<int>());
+        setResizeLimits (limits.minimumWidth, limits.minimumHeight, limits.maximumWidth, limits.maximumHeight);
+    }
 
     describeControls();
 }
