@@ -256,6 +256,107 @@ DRISSEL_AVX512_LOOPS void mixSmoothedTriangleForwardAvx512 (Sink& sink, int k, c
 }
 
 DRISSEL_AVX512_INTRINSICS_END
+
+// The same one pass in AVX2 registers, eight samples a step, each lane taking its segment's
+// coefficients from registers that hold eight segments. A step never straddles the eighth
+// segment: the next eight are worked out from the segment the step falls in, and only the run's
+// last samples (fewer than eight) go one at a time, with the same fused arithmetic, where masked
+// loads and stores would be slow on some processors. Every sample's arithmetic is that of
+// segmentValues and the sink's run, to the bit.
+template <typename Sink>
+DRISSEL_AVX2_FMA void mixSmoothedTriangleForwardAvx2 (Sink& sink, int k, const float* inLeft, const float* inRight,
+                                                      int index, int count, const SmoothedTriangle& window,
+                                                      int fromStart, float level)
+{
+    constexpr bool replacing = std::is_same_v<Sink, MixingSink<SteadyPan, true>>;
+    constexpr int segmentsInRegisters = 8;
+    const int shift = window.segmentShift;
+    const __m128i shiftCount = _mm_cvtsi32_si128 (shift);
+    const __m256i intoSegmentMask = _mm256_set1_epi32 (window.segmentLength - 1);
+    const __m256i lanes = _mm256_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i magnitudeMask = _mm256_set1_epi32 (0x7fffffff);
+    const __m256 levels = _mm256_set1_ps (level);
+    const float panLeft = sink.panLeft.value, panRight = sink.panRight.value;
+    const __m256 panLefts = _mm256_set1_ps (panLeft), panRights = _mm256_set1_ps (panRight);
+    float* const outLeft = sink.left + k;
+    float* const outRight = sink.right + k;
+    __m256i peak = _mm256_setzero_si256();
+    std::int32_t peakBits = sink.peakBits;
+
+    for (int done = 0; done < count;)
+    {
+        const int firstSegment = (fromStart + done) >> shift;
+        const int batchEnd = ((firstSegment + segmentsInRegisters) << shift) - fromStart;
+
+        // The eight segments' quadratics, their points in a loop of a fixed length that
+        // vectorises whole.
+        constexpr int numPoints = 3 * segmentsInRegisters;
+        float values[numPoints];
+        segmentPoints<true> (window, firstSegment << shift, numPoints, values);
+        alignas (32) float as[segmentsInRegisters], bs[segmentsInRegisters], cs[segmentsInRegisters];
+        for (int q = 0; q < segmentsInRegisters; ++q)
+        {
+            const auto quadratic = window.segmentThrough (values[2 * q], values[2 * q + 1], values[2 * q + 2]);
+            as[q] = quadratic.a;
+            bs[q] = quadratic.b;
+            cs[q] = quadratic.c;
+        }
+        const __m256 a = _mm256_load_ps (as), b = _mm256_load_ps (bs), c = _mm256_load_ps (cs);
+        const __m256i firstSegments = _mm256_set1_epi32 (firstSegment);
+
+        for (; done + 8 <= count && done + 8 <= batchEnd; done += 8)
+        {
+            const __m256i fromStarts = _mm256_add_epi32 (_mm256_set1_epi32 (fromStart + done), lanes);
+            const __m256i segment = _mm256_sub_epi32 (_mm256_srl_epi32 (fromStarts, shiftCount), firstSegments);
+            const __m256 intoSegment = _mm256_cvtepi32_ps (_mm256_and_si256 (fromStarts, intoSegmentMask));
+
+            // Quadratic::at, then the level, as segmentValues has them.
+            const __m256 inner = _mm256_fmadd_ps (intoSegment, _mm256_permutevar8x32_ps (c, segment),
+                                                  _mm256_permutevar8x32_ps (b, segment));
+            const __m256 gain =
+                _mm256_mul_ps (_mm256_fmadd_ps (intoSegment, inner, _mm256_permutevar8x32_ps (a, segment)), levels);
+
+            const __m256 l = _mm256_mul_ps (gain, _mm256_loadu_ps (inLeft + index + done));
+            const __m256 r = _mm256_mul_ps (gain, _mm256_loadu_ps (inRight + index + done));
+            peak = _mm256_max_epi32 (peak,
+                                     _mm256_max_epi32 (_mm256_and_si256 (_mm256_castps_si256 (l), magnitudeMask),
+                                                       _mm256_and_si256 (_mm256_castps_si256 (r), magnitudeMask)));
+
+            if constexpr (replacing)
+            {
+                _mm256_storeu_ps (outLeft + done, _mm256_mul_ps (l, panLefts));
+                _mm256_storeu_ps (outRight + done, _mm256_mul_ps (r, panRights));
+            }
+            else
+            {
+                _mm256_storeu_ps (outLeft + done, _mm256_fmadd_ps (l, panLefts, _mm256_loadu_ps (outLeft + done)));
+                _mm256_storeu_ps (outRight + done, _mm256_fmadd_ps (r, panRights, _mm256_loadu_ps (outRight + done)));
+            }
+        }
+
+        if (count - done >= 8)
+            continue; // the next step would straddle the eighth segment
+
+        for (; done < count && done < batchEnd; ++done)
+        {
+            const int fromStartHere = fromStart + done;
+            const int segment = (fromStartHere >> shift) - firstSegment;
+            const Quadratic quadratic { as[segment], bs[segment], cs[segment] };
+            const float gain = quadratic.at<true> ((float) (fromStartHere & (window.segmentLength - 1))) * level;
+            const float l = gain * inLeft[index + done];
+            const float r = gain * inRight[index + done];
+            peakBits = std::max (peakBits, std::max (magnitudeBits (l), magnitudeBits (r)));
+            outLeft[done] = Sink::template mix<true> (l, panLeft, outLeft[done]);
+            outRight[done] = Sink::template mix<true> (r, panRight, outRight[done]);
+        }
+    }
+
+    // The eight lanes' largest, folded.
+    __m128i folded = _mm_max_epi32 (_mm256_castsi256_si128 (peak), _mm256_extracti128_si256 (peak, 1));
+    folded = _mm_max_epi32 (folded, _mm_shuffle_epi32 (folded, _MM_SHUFFLE (1, 0, 3, 2)));
+    folded = _mm_max_epi32 (folded, _mm_shuffle_epi32 (folded, _MM_SHUFFLE (2, 3, 0, 1)));
+    sink.peakBits = std::max (peakBits, _mm_cvtsi128_si32 (folded));
+}
 #endif
 
 // Every playing grain runs through a stretch of its pass for every sample, so while the gate
@@ -265,7 +366,15 @@ DRISSEL_AVX512_INTRINSICS_END
 // The body of renderRun, compiled once for the baseline instruction set and, where the
 // processor has them, once more for AVX2 and FMA: eight samples a step instead of four, and the
 // peak scan's integer maximum in one instruction instead of four.
-template <bool fused, typename Sink, typename Window, bool wide = false>
+// Which one-pass mix of the smoothed triangle's middle a copy has, if any.
+enum class OnePassMix
+{
+    none,
+    avx2,
+    avx512
+};
+
+template <bool fused, typename Sink, typename Window, OnePassMix onePass = OnePassMix::none>
 DRISSEL_ALWAYS_INLINE void renderRunOf (Run& voice, Sink& sink, int base, const float* inLeft, const float* inRight,
                                         int index, int count, bool silentLastSample, const Window& window)
 {
@@ -318,12 +427,16 @@ DRISSEL_ALWAYS_INLINE void renderRunOf (Run& voice, Sink& sink, int base, const 
                     if constexpr (std::is_same_v<Window, SmoothedTriangle>)
                     {
 #if DRISSEL_HAS_AVX2_PATH
-                        if constexpr (wide && isSteadyMixingSink<Sink>)
+                        if constexpr (onePass != OnePassMix::none && isSteadyMixingSink<Sink>)
                         {
                             if (direction > 0)
                             {
-                                mixSmoothedTriangleForwardAvx512 (sink, base + k, inLeft, inRight, index, length,
-                                                                  window, position - loopStart, level);
+                                if constexpr (onePass == OnePassMix::avx512)
+                                    mixSmoothedTriangleForwardAvx512 (sink, base + k, inLeft, inRight, index, length,
+                                                                      window, position - loopStart, level);
+                                else
+                                    mixSmoothedTriangleForwardAvx2 (sink, base + k, inLeft, inRight, index, length,
+                                                                    window, position - loopStart, level);
                                 advance (length);
                                 k += length;
                                 continue;
@@ -458,7 +571,8 @@ DRISSEL_AVX2_FMA __attribute__ ((flatten)) void renderRunAvx2 (Run& voice, Sink&
                                                                const float* inRight, int index, int count,
                                                                bool silentLastSample, const Window& window)
 {
-    renderRunOf<true> (voice, sink, base, inLeft, inRight, index, count, silentLastSample, window);
+    renderRunOf<true, Sink, Window, OnePassMix::avx2> (voice, sink, base, inLeft, inRight, index, count,
+                                                       silentLastSample, window);
 }
 
 // The same again in AVX-512 registers, where the processor prefers them: sixteen samples a
@@ -469,7 +583,8 @@ DRISSEL_AVX512_LOOPS __attribute__ ((flatten)) void
 renderRunAvx512 (Run& voice, Sink& sink, int base, const float* inLeft, const float* inRight, int index, int count,
                  bool silentLastSample, const Window& window)
 {
-    renderRunOf<true, Sink, Window, true> (voice, sink, base, inLeft, inRight, index, count, silentLastSample, window);
+    renderRunOf<true, Sink, Window, OnePassMix::avx512> (voice, sink, base, inLeft, inRight, index, count,
+                                                         silentLastSample, window);
 }
 
 #endif
