@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Exports one Ardour session twice, each time in a process of its own, as ardour7-export does
+# for a user, and requires the same samples both times from the VST3: Drissel keeps its random
+# seed in the session, so its grains are the same in every bounce. The LV2's two exports are
+# compared and shown too.
+#   ardour-export-twice.sh ARTEFACTS LV2_URI WORK_DIR
+# ARTEFACTS is a build's Drissel_artefacts/Release folder. Exits 77 (skipped) without Ardour
+# (scripts/install-deps.sh --hosts installs it).
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+repo_root="$(cd "$here/../.." && pwd)"
+[ $# -eq 3 ] || { echo "usage: ardour-export-twice.sh ARTEFACTS LV2_URI WORK_DIR" >&2; exit 2; }
+artefacts="$1" lv2_uri="$2" work="$3"
+
+for program in ardour7-lua ardour7-export python3; do
+  command -v "$program" >/dev/null || { echo "skipped: no $program (bash scripts/install-deps.sh --hosts)"; exit 77; }
+done
+scanner=/usr/lib/ardour7/ardour-vst3-scanner
+[ -x "$scanner" ] || { echo "skipped: no $scanner"; exit 77; }
+
+rm -rf "$work"
+mkdir -p "$work"
+# A home of its own: Ardour's settings, its plug-in cache and the plug-ins themselves.
+export HOME="$work/home"
+bash "$repo_root/scripts/install-plugins.sh" "$artefacts" "$HOME/.vst3" "$HOME/.lv2" "$work/symbols" >/dev/null
+mkdir -p "$HOME/.config/ardour7/scripts"
+cp "$here/drissel_test_tone.lua" "$HOME/.config/ardour7/scripts/"
+# Headless Ardour loads a VST3 plug-in only from the cache its scanner writes, and takes the cache
+# only when it is newer than the plug-in by the clock's second.
+find "$HOME/.vst3/Drissel.vst3" -exec touch -d '1 minute ago' {} +
+LD_LIBRARY_PATH=/usr/lib/ardour7 "$scanner" -q -f "$HOME/.vst3/Drissel.vst3"
+
+status=0
+for format in VST3 LV2; do
+  if [ "$format" = VST3 ]; then id=ABCDEF019182FAEB5077636B4472736C; else id="$lv2_uri"; fi
+  session="$work/$format"
+  sed -e "s|@SESSION_DIR@|$session|" -e "s|@FORMAT@|$format|" -e "s|@PLUGIN_ID@|$id|" \
+    "$here/ardour-make-session.lua" > "$work/make-$format.lua"
+  ardour7-lua "$work/make-$format.lua" > "$work/make-$format.log" 2>&1 \
+    || { cat "$work/make-$format.log"; exit 1; }
+  # Ardour 7.3's scripting cannot set the session range without a region; four seconds of it,
+  # in Ardour's superclock units (282240000 a second).
+  sed -i 's|<Locations/>|<Locations><Location id="1000000" name="session" start="a0" end="a1128960000" flags="IsSessionRange" locked="0" timestamp="0" cue="0"/></Locations>|' \
+    "$session/session.ardour"
+  for run in 1 2; do
+    ardour7-export -b float -o "$work/$format-$run.wav" "$session" session > "$work/export-$format-$run.log" 2>&1 \
+      || { cat "$work/export-$format-$run.log"; exit 1; }
+  done
+  if result="$(python3 "$here/wav-samples-equal.py" "$work/$format-1.wav" "$work/$format-2.wav")"; then
+    echo "$format: two exports, $result"
+  elif [ "$format" = LV2 ]; then
+    # Ardour runs an LV2 plug-in for a block before it restores its state and then for as many
+    # blocks as the load takes, and at an export it only sets the free-wheeling port, without
+    # activating the plug-in again as it does a VST3: the grains start where those blocks left
+    # them. Shown, not required (docs/lv2.md).
+    echo "$format: two exports, $result (Ardour does not prepare an LV2 plug-in again for an export)"
+  else
+    echo "$format: two exports, $result"
+    status=1
+  fi
+done
+exit $status
