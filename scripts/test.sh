@@ -40,7 +40,7 @@ run_ctest native ctest --test-dir "$build_dir" --output-on-failure --parallel "$
 tsan_dir="$build_dir-tsan"
 cmake -S "$repo_root" -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DDRISSEL_SANITIZER=thread -DDRISSEL_BUILD_TESTS=ON >/dev/null
-build_targets "$tsan_dir" --parallel "$jobs" --target EngineTests ShellTests RealtimeTests EditorTests
+build_targets "$tsan_dir" --parallel "$jobs" --target EngineTests ShellTests RealtimeTests EditorTests EditorWindowTests
 # The programs left unbuilt show up as *_NOT_BUILT placeholders, which are not tests; the checks
 # of the built plug-in binaries (label "whole-build") need the formats this tree leaves out. The
 # soaks (label "soak") run one thread for many seconds of audio: nothing for the sanitizer to watch.
