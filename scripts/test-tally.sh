@@ -9,7 +9,8 @@
 #   print_tally                 a line per tree, then the total as the last line
 #
 # A script run from a test script adds to its tally (DRISSEL_TEST_TALLY names the file); the
-# script that started the tally prints it when it ends, however it ends.
+# script that started the tally prints it when it ends, however it ends, from its EXIT trap: a
+# script that needs a trap of its own calls tally_at_exit from it.
 
 if [ -z "${DRISSEL_TEST_TALLY:-}" ]; then
   DRISSEL_TEST_TALLY="$(mktemp)"

@@ -4,7 +4,9 @@
 # ends with the Windows plug-in, cross-built and checked under Wine.
 #   test.sh           everything (docs/developing.md has measured times)
 #   test.sh --quick   the native build and its tests only, for use between changes
-# Either ends with one line, "N passed, N failed", for all the trees it tested.
+# Either ends with one line, "N passed, N failed", for all the trees it tested: each ctest run
+# goes through run_ctest, and a check outside ctest adds its count with tally_add
+# (scripts/test-tally.sh).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 source "$(dirname "$0")/test-tally.sh"
