@@ -45,7 +45,7 @@ DRAbout::DRAbout()
 void DRAbout::openWithFocus (juce::Component* returnFocusTo)
 {
     setVisible (true);
-    focusBeforeOpening = returnFocusTo;
+    focusBeforeOpening.remember (returnFocusTo);
     backButton.grabKeyboardFocus();
 }
 
@@ -60,13 +60,8 @@ bool DRAbout::keyPressed (const juce::KeyPress& key)
 
 void DRAbout::visibilityChanged()
 {
-    if (isVisible())
-        return;
-
-    if (auto* target = focusBeforeOpening.getComponent(); target != nullptr && target->isShowing())
-        target->grabKeyboardFocus();
-
-    focusBeforeOpening = nullptr;
+    if (! isVisible())
+        focusBeforeOpening.giveBack();
 }
 
 std::unique_ptr<juce::AccessibilityHandler> DRAbout::createAccessibilityHandler()

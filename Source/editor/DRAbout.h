@@ -2,6 +2,7 @@
 
 #include "editor/DRAccessibleButton.h"
 #include "editor/DRButtonLAF.h"
+#include "editor/DRFocusReturn.h"
 
 #include <functional>
 #include <memory>
@@ -33,7 +34,7 @@ public:
     DRAccessibleButton<juce::TextButton> linkButton;
 
 private:
-    juce::Component::SafePointer<juce::Component> focusBeforeOpening;
+    DRFocusReturn focusBeforeOpening;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DRAbout)
 };

@@ -50,15 +50,18 @@ void DRGrains::Grain::timerCallback()
         repaint();
 }
 
-void DRGrains::Grain::prepareImages (juce::Rectangle<float> square)
+void DRGrains::Grain::prepareImages (juce::Rectangle<float> square, float scale)
 {
-    if (imagesMadeFor == getLocalBounds() && coreImage.isValid())
+    if (imagesMadeFor == getLocalBounds() && imagesScale == scale && coreImage.isValid())
         return;
 
     imagesMadeFor = getLocalBounds();
+    imagesScale = scale;
     const auto side = square.getWidth();
 
-    const auto coreBounds = square.reduced (0.3f * side);
+    // In the screen's pixels: positions and sizes scaled, then whole.
+    const auto physical = juce::AffineTransform::scale (scale);
+    const auto coreBounds = square.reduced (0.3f * side).transformedBy (physical);
     const auto coreArea = coreBounds.getSmallestIntegerContainer();
     corePosition = coreArea.getPosition();
     coreImage = juce::Image (juce::Image::ARGB, std::max (1, coreArea.getWidth()), std::max (1, coreArea.getHeight()), true);
@@ -74,16 +77,25 @@ void DRGrains::Grain::prepareImages (juce::Rectangle<float> square)
         return;
 
     juce::Path halo;
-    halo.addEllipse (square.reduced (0.2f * side));
+    halo.addEllipse (square.reduced (0.2f * side).transformedBy (physical));
+    const auto radius = juce::roundToInt ((float) glow.radius * scale);
 
     // The area DropShadow blurs: the disc, the radius around it and one more pixel.
-    const auto area = halo.getBounds().getSmallestIntegerContainer().expanded (glow.radius + 1);
+    const auto area = halo.getBounds().getSmallestIntegerContainer().expanded (radius + 1);
     glowPosition = area.getPosition();
     glowImage = juce::Image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
 
     juce::Graphics g (glowImage);
     g.setOrigin (-glowPosition);
-    juce::DropShadow (glow.colour.withAlpha (1.0f), glow.radius, {}).drawForPath (g, halo);
+    juce::DropShadow (glow.colour.withAlpha (1.0f), radius, {}).drawForPath (g, halo);
+}
+
+void DRGrains::Grain::drawImage (juce::Graphics& g, const juce::Image& image, juce::Point<int> position) const
+{
+    if (imagesScale == 1.0f)
+        g.drawImageAt (image, position.x, position.y);
+    else
+        g.drawImageTransformed (image, juce::AffineTransform::translation (position.toFloat()).scaled (1.0f / imagesScale));
 }
 
 void DRGrains::Grain::paint (juce::Graphics& g)
@@ -102,17 +114,17 @@ void DRGrains::Grain::paint (juce::Graphics& g)
     glow.colour = colour.brighter (0.33f).withAlpha (std::pow (position, glowExponent));
     const auto core = colour.withAlpha (position);
 
-    prepareImages (square);
+    prepareImages (square, g.getInternalContext().getPhysicalPixelScaleFactor());
 
     if (glowImage.isValid() && glow.colour.getAlpha() > 0)
     {
         g.setOpacity (glow.colour.getFloatAlpha());
-        g.drawImageAt (glowImage, glowPosition.x, glowPosition.y);
+        drawImage (g, glowImage, glowPosition);
     }
 
     if (core.getAlpha() > 0)
     {
         g.setOpacity (core.getFloatAlpha());
-        g.drawImageAt (coreImage, corePosition.x, corePosition.y);
+        drawImage (g, coreImage, corePosition);
     }
 }

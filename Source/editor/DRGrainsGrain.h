@@ -29,14 +29,18 @@ public:
     juce::SmoothedValue<float> level;
 
 private:
-    // The glow and the core at full strength, drawn once per size of the dot: a paint only
-    // blends them in with the alphas of the level. Blurring the glow and filling the shapes on
-    // every paint would cost several times everything else the display does.
-    void prepareImages (juce::Rectangle<float> square);
+    // The glow and the core at full strength, drawn once per size of the dot and scale of the
+    // screen: a paint only blends them in with the alphas of the level. Blurring the glow and
+    // filling the shapes on every paint would cost several times everything else the display
+    // does. The images have the screen's pixels, so that a dot on a display scaled by 2 is drawn
+    // as sharp as on one unscaled, not as an image of half the pixels enlarged.
+    void prepareImages (juce::Rectangle<float> square, float scale);
+    void drawImage (juce::Graphics&, const juce::Image&, juce::Point<int> position) const;
 
     juce::Image glowImage, coreImage;
     juce::Point<int> glowPosition, corePosition;
     juce::Rectangle<int> imagesMadeFor;
+    float imagesScale = 1.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Grain)
 };

@@ -24,7 +24,7 @@ DRPitchTypeMenuOverlay::DRPitchTypeMenuOverlay()
 void DRPitchTypeMenuOverlay::openWithFocus (juce::Component* returnFocusTo)
 {
     setVisible (true);
-    focusBeforeOpening = returnFocusTo;
+    focusBeforeOpening.remember (returnFocusTo);
 
     for (auto& item : items)
         if (item->selected)
@@ -87,13 +87,8 @@ bool DRPitchTypeMenuOverlay::keyPressed (const juce::KeyPress& key)
 
 void DRPitchTypeMenuOverlay::visibilityChanged()
 {
-    if (isVisible())
-        return;
-
-    if (auto* target = focusBeforeOpening.getComponent(); target != nullptr && target->isShowing())
-        target->grabKeyboardFocus();
-
-    focusBeforeOpening = nullptr;
+    if (! isVisible())
+        focusBeforeOpening.giveBack();
 }
 
 std::unique_ptr<juce::AccessibilityHandler> DRPitchTypeMenuOverlay::createAccessibilityHandler()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/DRFocusReturn.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -39,7 +41,7 @@ public:
     std::vector<std::unique_ptr<Item>> items;
 
 private:
-    juce::Component::SafePointer<juce::Component> focusBeforeOpening;
+    DRFocusReturn focusBeforeOpening;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DRPitchTypeMenuOverlay)
 };

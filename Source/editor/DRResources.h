@@ -6,7 +6,7 @@
 // parsed from the embedded resources on first use and kept for the life of the process, so
 // every editor of every plug-in instance draws with the same objects. Message thread only.
 
-// Light grey of the editor, of the knobs' outer ring and of their pointer.
+// Light grey of the editor and of the knobs' outer ring.
 inline const juce::Colour backgroundColour { 0xfff4f4f4 };
 // Light cyan of the header band, the knob faces and the buttons.
 inline const juce::Colour accentColour { 0xff7fe1f6 };
@@ -20,11 +20,12 @@ juce::Font regularFont (float height, float extraKerning);
 
 const juce::Drawable* logoDrawable();
 
-// Black when on, grey when off.
+// Black when on, grey when off (a grey that stands out from the editor's by three to one).
 const juce::Drawable* freezeIcon (bool on);
 const juce::Drawable* reverseIcon (bool on);
 
-// The pitch direction toggle's arrows, cyan when active and grey when not, and the chevron of
+// The pitch direction toggle's arrows, the accent's dark shade when active and grey when not (three
+// to one between them), and the chevron of
 // the pitch mode box.
 const juce::Drawable* leftArrowIcon (bool active);
 const juce::Drawable* rightArrowIcon (bool active);

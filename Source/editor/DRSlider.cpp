@@ -174,7 +174,8 @@ void DRSlider::drawDial (juce::Graphics& g, float angle)
 
     juce::Graphics::ScopedSaveState saved (g);
     g.addTransform (juce::AffineTransform::rotation (angle, dial.getCentreX(), dial.getCentreY()));
-    g.setColour (backgroundColour);
+    // The accent's dark shade: the grey of the ring would stand out from the face by 1.4 to 1.
+    g.setColour (accentShadeColour);
     g.drawLine ({ face.getCentre(), { face.getCentreX(), face.getY() } }, pointerThickness);
 }
 

@@ -232,6 +232,24 @@ TEST_F (GrainDisplay, ADotDrawnAtOneSizeIsRedrawnAtTheNext)
     }
 }
 
+TEST_F (GrainDisplay, ADotOnAScreenScaledByTwoIsDrawnInTheScreensPixels)
+{
+    // A dot of 20 by 20 on a display scaled by 2 is the dot of 40 by 40 pixels, not the one of
+    // 20 enlarged: its edges as sharp as its own pixels allow.
+    auto& grain = *display.grains[0];
+    grain.setSize (20, 20);
+    render (grain); // at 1x first, so the dot must notice the new scale
+
+    for (const auto side : { 40, 80 })
+    {
+        const auto image = grain.createComponentSnapshot (grain.getLocalBounds(), true, (float) side / 20.0f)
+                               .convertedToFormat (juce::Image::ARGB);
+        const auto expected = expectedDot (side, rowColours[0], 255, 255);
+        ASSERT_EQ (image.getBounds(), expected.getBounds());
+        EXPECT_LE (largestDifference (image, expected), 2) << side;
+    }
+}
+
 TEST_F (GrainDisplay, TheGlowReachesBeyondTheCore)
 {
     auto& grain = *display.grains[0];

@@ -1,6 +1,7 @@
 #include "EditorTestSupport.h"
 
 #include "editor/DRPitchModeButton.h"
+#include "editor/DRResources.h"
 
 namespace
 {
@@ -44,4 +45,24 @@ TEST_F (ModeBox, LooksTheSameHoveredAndPressed)
     const auto normal = renderWith ("fifths");
     box.setState (juce::Button::buttonDown);
     EXPECT_TRUE (samePixels (render (box), normal));
+}
+
+TEST_F (ModeBox, WritesTheNameNoSmallerThanSevenPixelsInTheSmallestWindow)
+{
+    // 0.45 of the 14-pixel box of the 275 by 262 window would be 6.3 pixels.
+    box.setSize (51, 14);
+    box.setButtonText ("chromatic");
+    const auto image = render (box).convertedToFormat (juce::Image::ARGB);
+
+    juce::Image expected (juce::Image::ARGB, 51, 14, true);
+    {
+        juce::Graphics g (expected);
+        g.setColour (juce::Colours::black);
+        g.setFont (regularFont (7.0f, 0.1f));
+        g.drawFittedText ("chromatic", { 1, 0, 51, 7 }, juce::Justification::centredBottom, 1, 1.0f);
+    }
+
+    const juce::Rectangle<int> name { 0, 0, 51, 7 };
+    EXPECT_GT (inkIn (image, name), 0);
+    EXPECT_TRUE (samePixels (image.getClippedImage (name), expected.getClippedImage (name)));
 }

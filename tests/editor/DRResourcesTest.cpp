@@ -42,8 +42,8 @@ struct IconCase
 };
 
 const IconCase iconCases[] = {
-    { "freeze", freezeIcon, juce::Colours::black, juce::Colour (0xff9f9f9f) },
-    { "reverse", reverseIcon, juce::Colours::black, juce::Colour (0xff9f9f9f) },
+    { "freeze", freezeIcon, juce::Colours::black, offGrey },
+    { "reverse", reverseIcon, juce::Colours::black, offGrey },
     { "left arrow", leftArrowIcon, arrowActive, ringGrey },
     { "right arrow", rightArrowIcon, arrowActive, ringGrey },
 };
@@ -88,6 +88,20 @@ TEST_F (Resources, IconsAreDrawnInTheirStateColours)
         SCOPED_TRACE (c.name);
         EXPECT_TRUE (closeTo (figureColour (*c.icon (true)), c.on)) << figureColour (*c.icon (true)).toDisplayString (true);
         EXPECT_TRUE (closeTo (figureColour (*c.icon (false)), c.off)) << figureColour (*c.icon (false)).toDisplayString (true);
+    }
+}
+
+TEST_F (Resources, OffIconsAndActiveArrowsStandOutByAtLeastThreeToOne)
+{
+    // An off toggle against the editor's grey, an active arrow against the grey and against the
+    // inactive one beside it.
+    for (auto* icon : { freezeIcon (false), reverseIcon (false) })
+        EXPECT_GE (contrastRatio (figureColour (*icon), background), 3.0);
+
+    for (auto* arrow : { leftArrowIcon, rightArrowIcon })
+    {
+        EXPECT_GE (contrastRatio (figureColour (*arrow (true)), background), 3.0);
+        EXPECT_GE (contrastRatio (figureColour (*arrow (true)), figureColour (*arrow (false))), 3.0);
     }
 }
 

@@ -153,8 +153,10 @@ TEST_F (LargeKnob, PointerFollowsTheValueFromSevenToFiveOClock)
         const auto angle = juce::MathConstants<float>::pi * (1.2f + 1.6f * (float) proportion);
         const auto image = render (knob);
 
+        // In the accent's dark shade, which stands out from the face by more than three to one.
         const auto onPointer = image.getPixelAt (polar (30.0f, angle).x, polar (30.0f, angle).y);
-        EXPECT_TRUE (closeTo (onPointer, background, 40)) << onPointer.toDisplayString (true);
+        EXPECT_TRUE (closeTo (onPointer, pointerShade, 40)) << onPointer.toDisplayString (true);
+        EXPECT_GE (contrastRatio (pointerShade, face), 3.0);
         EXPECT_TRUE (pixelIs (image, polar (30.0f, angle + juce::MathConstants<float>::pi), face));
     }
 }

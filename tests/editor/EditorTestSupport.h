@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 // Helpers shared by the editor tests: rendering a component off-screen, reading its pixels,
 // and building the mouse events JUCE would deliver to it.
 namespace editortest
@@ -17,7 +19,26 @@ inline const juce::Colour face { 0xff7fe1f6 };
 inline const juce::Colour background { 0xfff4f4f4 };
 inline const juce::Colour ringGrey { 0xffbababa };
 inline const juce::Colour hoverGrey { 0xffdddddd };
-inline const juce::Colour arrowActive { 0xff7fe1f7 };
+inline const juce::Colour arrowActive { 0xff126a7c };
+inline const juce::Colour offGrey { 0xff8a8a8a };
+inline const juce::Colour pointerShade { 0xff126a7c };
+
+// The contrast of two opaque colours as the usual accessibility guidelines measure it: the
+// ratio of their relative luminances, each plus 0.05; parts of a control want at least 3.
+inline double contrastRatio (juce::Colour a, juce::Colour b)
+{
+    const auto luminance = [] (juce::Colour c)
+    {
+        const auto linear = [] (juce::uint8 component)
+        {
+            const auto v = component / 255.0;
+            return v <= 0.04045 ? v / 12.92 : std::pow ((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear (c.getRed()) + 0.7152 * linear (c.getGreen()) + 0.0722 * linear (c.getBlue());
+    };
+    const auto la = luminance (a), lb = luminance (b);
+    return (std::max (la, lb) + 0.05) / (std::min (la, lb) + 0.05);
+}
 
 inline juce::Image render (juce::Component& component)
 {
