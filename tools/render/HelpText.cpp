@@ -89,7 +89,7 @@ juce::String helpText (juce::AudioProcessor& processor)
          << "% on a parameter that runs from 0 to 1 means percent: Feedback=35% is Feedback=0.35.\n"
          << "Pitch takes a step in semitones of the Pitch Mode the render has at that point (Pitch=+7,\n"
          << "Pitch=-12st), snapped to the mode's nearest step with a note when it has no such step; a\n"
-         << "bare number from -1 to 1 is the knob's position, lowest step to highest (Pitch=1 is the top one).\n"
+         << "bare number from -1 to 1 is the knob's position from its lowest step to its highest.\n"
          << "\n"
          << "Random without --seed: where in the recorded second each grain starts and how long it is,\n"
          << "where it sits in the stereo field, which grains are renewed or let go, and the steps that\n"
