@@ -379,7 +379,6 @@ DRISSEL_ALWAYS_INLINE void renderRunOf (Run& voice, Sink& sink, int base, const 
                                         int index, int count, bool silentLastSample, const Window& window)
 {
     constexpr int fadeLength = DRPlayhead::fadeLength;
-    constexpr float perFadeSample = 1.0f / (float) fadeLength;
     const int loopStart = voice.loopStart;
     const int loopLength = voice.loopLength;
     const int direction = voice.direction;
@@ -519,8 +518,8 @@ DRISSEL_ALWAYS_INLINE void renderRunOf (Run& voice, Sink& sink, int base, const 
                                             const int intoStartFade = fromStart < fadeLength ? fromStart : fadeLength;
                                             const int intoEndFade = toEnd < fadeLength ? toEnd : fadeLength;
                                             const int grainFadeLeft = fadeInLeft > 0 ? fadeInLeft : 0;
-                                            const float startFade = (float) intoStartFade * perFadeSample;
-                                            const float endFade = (float) intoEndFade * perFadeSample;
+                                            const float startFade = edgeFadeGain (intoStartFade);
+                                            const float endFade = edgeFadeGain (intoEndFade);
                                             const float grainFade = 1.0f - (float) grainFadeLeft * perFadeInSample;
                                             gains[j] = w * startFade * endFade * grainFade * levels[j];
                                         });
@@ -538,12 +537,12 @@ DRISSEL_ALWAYS_INLINE void renderRunOf (Run& voice, Sink& sink, int base, const 
         const int toEnd = loopEnd - position;
         float w = window.template at<fused> (fromStart);
 
-        // Short linear fades at both ends of every pass, so that the jump from the loop's end
-        // back to its start never clicks, whatever the window.
+        // Short fades at both ends of every pass, so that the jump from the loop's end back to
+        // its start never clicks, whatever the window.
         if (fromStart < fadeLength)
-            w *= (float) fromStart * perFadeSample;
+            w *= edgeFadeGain (fromStart);
         if (toEnd < fadeLength)
-            w *= (float) toEnd * perFadeSample;
+            w *= edgeFadeGain (toEnd);
 
         // A grain started in the middle of its loop would otherwise begin at full level.
         if (fadeIn > 0)

@@ -235,8 +235,19 @@ struct Quadratic
     }
 };
 
-// The length of the linear fades at both edges of every pass (the voice's fadeLength).
+// The length of the fades at both edges of every pass (the voice's fadeLength).
 constexpr int passEdgeFade = 512;
+
+// The gain of an edge fade, samplesIn samples from the pass's edge (0 to passEdgeFade): an
+// S-curve, 3u^2 - 2u^3, that leaves the edge and reaches full level with no slope. A straight
+// fade's two corners are kinks, which a grain pitched up plays in fewer output samples and a
+// window with a steep start ("no attack") sharpens: they came through above 9 kHz at -60 dBFS
+// and more. Plain multiplies, so every copy of the loops gives the same value to the bit.
+DRISSEL_ALWAYS_INLINE float edgeFadeGain (int samplesIn)
+{
+    const float u = (float) samplesIn * (1.0f / (float) passEdgeFade);
+    return u * u * (3.0f - 2.0f * u);
+}
 
 // The tabulated shapes in their closed forms, read at the table's own scale.
 //

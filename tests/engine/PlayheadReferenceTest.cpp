@@ -37,10 +37,16 @@ struct Reference
         const int toEnd = loopStart + loopLength - position;
         float w = windowValue ((float) fromStart / (float) loopLength, shape);
 
+        // The edge fades are S-curves, 3u^2 - 2u^3, u going from 0 at the edge to 1.
+        const auto edgeFade = [] (int samplesIn)
+        {
+            const float u = (float) samplesIn / (float) DRPlayhead::fadeLength;
+            return 3.0f * u * u - 2.0f * u * u * u;
+        };
         if (fromStart < DRPlayhead::fadeLength)
-            w *= (float) fromStart / (float) DRPlayhead::fadeLength;
+            w *= edgeFade (fromStart);
         if (toEnd < DRPlayhead::fadeLength)
-            w *= (float) toEnd / (float) DRPlayhead::fadeLength;
+            w *= edgeFade (toEnd);
         if (fadeIn > 0)
             w *= 1.0f - (float) fadeIn-- / (float) DRPlayhead::fadeLength;
 

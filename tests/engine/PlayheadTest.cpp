@@ -12,6 +12,13 @@ using GrainVoice = VoiceFixture;
 constexpr int loopStart = 1000;
 constexpr int passLength = 4800;
 
+// The edge fades' gain, samplesIn samples from a pass's edge: the S-curve 3u^2 - 2u^3 over 512.
+float edgeFade (int samplesIn)
+{
+    const float u = (float) samplesIn / 512.0f;
+    return u * u * (3.0f - 2.0f * u);
+}
+
 struct PassCase
 {
     const char* what;
@@ -22,18 +29,18 @@ struct PassCase
 
 const PassCase passCases[] = {
     { "rectangle: first sample of the pass is silent", DRWindowShape::rectangle, 0, 0.0f },
-    { "rectangle: edge fade rises", DRWindowShape::rectangle, 1, 1.0f / 512.0f },
+    { "rectangle: edge fade leaves 0 with no slope", DRWindowShape::rectangle, 1, edgeFade (1) },
     { "rectangle: edge fade halfway", DRWindowShape::rectangle, 256, 0.5f },
-    { "rectangle: edge fade nearly done", DRWindowShape::rectangle, 511, 511.0f / 512.0f },
+    { "rectangle: edge fade nearly done", DRWindowShape::rectangle, 511, edgeFade (511) },
     { "rectangle: full level after the fade", DRWindowShape::rectangle, 512, 1.0f },
     { "rectangle: full level in the middle", DRWindowShape::rectangle, 2400, 1.0f },
     { "rectangle: full level up to the end fade", DRWindowShape::rectangle, 4288, 1.0f },
-    { "rectangle: end fade starts", DRWindowShape::rectangle, 4289, 511.0f / 512.0f },
-    { "rectangle: last sample", DRWindowShape::rectangle, 4799, 1.0f / 512.0f },
+    { "rectangle: end fade starts", DRWindowShape::rectangle, 4289, edgeFade (511) },
+    { "rectangle: last sample", DRWindowShape::rectangle, 4799, edgeFade (1) },
     { "linear attack: silent start", DRWindowShape::linearAttack, 0, 0.0f },
     { "linear attack: rises with the phase", DRWindowShape::linearAttack, 2400, 0.5f },
     { "linear attack: near full before the end fade", DRWindowShape::linearAttack, 4288, 4288.0f / 4800.0f },
-    { "linear attack: end fade pulls it to 1/512", DRWindowShape::linearAttack, 4799, (4799.0f / 4800.0f) / 512.0f },
+    { "linear attack: end fade pulls it down", DRWindowShape::linearAttack, 4799, (4799.0f / 4800.0f) * edgeFade (1) },
     { "exp decay: silent start", DRWindowShape::noAttackExpDecay, 0, 0.0f },
     { "exp decay: after the edge fade", DRWindowShape::noAttackExpDecay, 512,
       1.0f - std::log2 (1.0f + std::sqrt (512.0f / 4800.0f)) },
@@ -63,7 +70,10 @@ TEST_F (GrainVoice, EveryPassIsWindowedAndFadedAtItsEdges)
     }
 }
 
-TEST_F (GrainVoice, RectanglePassRisesAndFallsLinearlyOver512Samples)
+// A straight fade's corners are kinks, which a grain pitched up plays in fewer output samples;
+// the S-curve leaves the edge and reaches full level with no slope, so the pass's steps from
+// sample to sample are smallest at both ends of each fade.
+TEST_F (GrainVoice, RectanglePassRisesAndFallsInAnSCurveOver512Samples)
 {
     fillCapture (1.0f, 1.0f);
     startLoop (loopStart, passLength, loopStart);
@@ -72,9 +82,15 @@ TEST_F (GrainVoice, RectanglePassRisesAndFallsLinearlyOver512Samples)
 
     for (int k = 0; k < 512; ++k)
     {
-        ASSERT_FLOAT_EQ (out.getSample (0, k), (float) k / 512.0f) << k;
-        ASSERT_FLOAT_EQ (out.getSample (0, passLength - 1 - k), (float) (k + 1) / 512.0f) << k;
+        ASSERT_FLOAT_EQ (out.getSample (0, k), edgeFade (k)) << k;
+        ASSERT_FLOAT_EQ (out.getSample (0, passLength - 1 - k), edgeFade (k + 1)) << k;
     }
+
+    const auto step = [&out] (int k) { return std::abs (out.getSample (0, k + 1) - out.getSample (0, k)); };
+    // A straight fade steps by 1/512 all the way; the S-curve by a fortieth of that at most
+    // where it leaves 0 and where it meets full level.
+    for (const int k : { 0, 1, 510, 511, passLength - 512, passLength - 511, passLength - 2 })
+        EXPECT_LT (step (k), 5.0e-5f) << k;
 }
 
 TEST_F (GrainVoice, StartFadeAndGateRampOver512Samples)
@@ -138,7 +154,7 @@ TEST_F (GrainVoice, ReverseAndShapeTakeEffectAtTheEndOfThePass)
 
     // The pass finishes forwards, with the rectangle's end fade.
     for (int k = 0; k < 3; ++k)
-        EXPECT_FLOAT_EQ (out.getSample (0, k), indexValue (loopEnd - 3 + k) * (float) (3 - k) / 512.0f) << k;
+        EXPECT_FLOAT_EQ (out.getSample (0, k), indexValue (loopEnd - 3 + k) * edgeFade (3 - k)) << k;
 
     // loopStart is read once more, silently, then the voice runs backwards from the loop's end
     // with the new shape.
@@ -147,7 +163,7 @@ TEST_F (GrainVoice, ReverseAndShapeTakeEffectAtTheEndOfThePass)
     {
         const int index = loopEnd - 1 - (k - 4);
         const float window = (float) (index - loopStart) / (float) passLength;
-        EXPECT_NEAR (out.getSample (0, k), indexValue (index) * window * (float) (k - 3) / 512.0f, 1.0e-7f) << k;
+        EXPECT_NEAR (out.getSample (0, k), indexValue (index) * window * edgeFade (k - 3), 1.0e-7f) << k;
     }
 
     EXPECT_EQ (state.direction, -1);
@@ -189,7 +205,7 @@ TEST_F (GrainVoice, ARatioChangeRegroupsOnlyBeyondTheThreshold)
         const auto out = render (512);
 
         EXPECT_EQ (state.regroupPending, regroups);
-        EXPECT_FLOAT_EQ (out.getSample (0, untilBoundary - 2), 2.0f / 512.0f);
+        EXPECT_FLOAT_EQ (out.getSample (0, untilBoundary - 2), edgeFade (2));
 
         if (regroups)
         {
@@ -204,9 +220,9 @@ TEST_F (GrainVoice, ARatioChangeRegroupsOnlyBeyondTheThreshold)
         }
         else
         {
-            EXPECT_FLOAT_EQ (out.getSample (0, untilBoundary - 1), 1.0f / 512.0f);
+            EXPECT_FLOAT_EQ (out.getSample (0, untilBoundary - 1), edgeFade (1));
             EXPECT_EQ (out.getSample (0, untilBoundary), 0.0f);
-            EXPECT_FLOAT_EQ (out.getSample (0, untilBoundary + 1), 1.0f / 512.0f);
+            EXPECT_FLOAT_EQ (out.getSample (0, untilBoundary + 1), edgeFade (1));
         }
     }
 }
