@@ -359,13 +359,6 @@ DRISSEL_AVX2_FMA void mixSmoothedTriangleForwardAvx2 (Sink& sink, int k, const f
 }
 #endif
 
-// Every playing grain runs through a stretch of its pass for every sample, so while the gate
-// stands still the gains are worked out a piece at a time in loops the compiler vectorises,
-// and only a gliding gate or a pass's silenced last sample take the sample-by-sample path.
-//
-// The body of renderRun, compiled once for the baseline instruction set and, where the
-// processor has them, once more for AVX2 and FMA: eight samples a step instead of four, and the
-// peak scan's integer maximum in one instruction instead of four.
 // Which one-pass mix of the smoothed triangle's middle a copy has, if any.
 enum class OnePassMix
 {
@@ -374,6 +367,13 @@ enum class OnePassMix
     avx512
 };
 
+// Every playing grain runs through a stretch of its pass for every sample, so while the gate
+// stands still the gains are worked out a piece at a time in loops the compiler vectorises,
+// and only a gliding gate or a pass's silenced last sample take the sample-by-sample path.
+//
+// The body of renderRun, compiled once for the baseline instruction set and, where the
+// processor has them, once more for AVX2 and FMA: eight samples a step instead of four, and the
+// peak scan's integer maximum in one instruction instead of four.
 template <bool fused, typename Sink, typename Window, OnePassMix onePass = OnePassMix::none>
 DRISSEL_ALWAYS_INLINE void renderRunOf (Run& voice, Sink& sink, int base, const float* inLeft, const float* inRight,
                                         int index, int count, bool silentLastSample, const Window& window)
