@@ -258,22 +258,25 @@ DRISSEL_AVX512_LOOPS void mixSmoothedTriangleForwardAvx512 (Sink& sink, int k, c
 DRISSEL_AVX512_INTRINSICS_END
 
 // The same one pass in AVX2 registers, eight samples a step, each lane taking its segment's
-// coefficients from registers that hold eight segments. A step never straddles the eighth
-// segment: the next eight are worked out from the segment the step falls in, and only the run's
-// last samples (fewer than eight) go one at a time, with the same fused arithmetic, where masked
-// loads and stores would be slow on some processors. Every sample's arithmetic is that of
-// segmentValues and the sink's run, to the bit.
-template <typename Sink>
-DRISSEL_AVX2_FMA void mixSmoothedTriangleForwardAvx2 (Sink& sink, int k, const float* inLeft, const float* inRight,
-                                                      int index, int count, const SmoothedTriangle& window,
-                                                      int fromStart, float level)
+// coefficients from registers that hold eight segments, in either direction: played backwards,
+// a step reads its eight samples in one load and reverses them. A step never straddles the
+// eighth segment: the next eight are worked out from the segment the step falls in, and only the
+// run's last samples (fewer than eight) go one at a time, with the same fused arithmetic, where
+// masked loads and stores would be slow on some processors. Every sample's arithmetic is that
+// of segmentValues and the sink's run, to the bit.
+template <int direction, typename Sink>
+DRISSEL_AVX2_FMA void mixSmoothedTriangleAvx2 (Sink& sink, int k, const float* inLeft, const float* inRight, int index,
+                                               int count, const SmoothedTriangle& window, int fromStart, float level)
 {
     constexpr bool replacing = std::is_same_v<Sink, MixingSink<SteadyPan, true>>;
+    constexpr bool forwards = direction > 0;
     constexpr int segmentsInRegisters = 8;
     const int shift = window.segmentShift;
     const __m128i shiftCount = _mm_cvtsi32_si128 (shift);
     const __m256i intoSegmentMask = _mm256_set1_epi32 (window.segmentLength - 1);
-    const __m256i lanes = _mm256_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i lanes = forwards ? _mm256_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7)
+                                   : _mm256_setr_epi32 (0, -1, -2, -3, -4, -5, -6, -7);
+    const __m256i reversed = _mm256_setr_epi32 (7, 6, 5, 4, 3, 2, 1, 0);
     const __m256i magnitudeMask = _mm256_set1_epi32 (0x7fffffff);
     const __m256 levels = _mm256_set1_ps (level);
     const float panLeft = sink.panLeft.value, panRight = sink.panRight.value;
@@ -285,14 +288,17 @@ DRISSEL_AVX2_FMA void mixSmoothedTriangleForwardAvx2 (Sink& sink, int k, const f
 
     for (int done = 0; done < count;)
     {
-        const int firstSegment = (fromStart + done) >> shift;
-        const int batchEnd = ((firstSegment + segmentsInRegisters) << shift) - fromStart;
+        // The eight segments from the one the next sample falls in, on in the direction of play.
+        const int nextSegment = (fromStart + direction * done) >> shift;
+        const int lowestSegment = forwards ? nextSegment : nextSegment - (segmentsInRegisters - 1);
+        // How many samples from the run's start lie before the end of them.
+        const int batchEnd = forwards ? ((lowestSegment + segmentsInRegisters) << shift) - fromStart
+                                      : fromStart - (lowestSegment << shift) + 1;
 
-        // The eight segments' quadratics, their points in a loop of a fixed length that
-        // vectorises whole.
+        // Their quadratics, the points in a loop of a fixed length that vectorises whole.
         constexpr int numPoints = 3 * segmentsInRegisters;
         float values[numPoints];
-        segmentPoints<true> (window, firstSegment << shift, numPoints, values);
+        segmentPoints<true> (window, lowestSegment << shift, numPoints, values);
         alignas (32) float as[segmentsInRegisters], bs[segmentsInRegisters], cs[segmentsInRegisters];
         for (int q = 0; q < segmentsInRegisters; ++q)
         {
@@ -302,12 +308,12 @@ DRISSEL_AVX2_FMA void mixSmoothedTriangleForwardAvx2 (Sink& sink, int k, const f
             cs[q] = quadratic.c;
         }
         const __m256 a = _mm256_load_ps (as), b = _mm256_load_ps (bs), c = _mm256_load_ps (cs);
-        const __m256i firstSegments = _mm256_set1_epi32 (firstSegment);
+        const __m256i lowestSegments = _mm256_set1_epi32 (lowestSegment);
 
         for (; done + 8 <= count && done + 8 <= batchEnd; done += 8)
         {
-            const __m256i fromStarts = _mm256_add_epi32 (_mm256_set1_epi32 (fromStart + done), lanes);
-            const __m256i segment = _mm256_sub_epi32 (_mm256_srl_epi32 (fromStarts, shiftCount), firstSegments);
+            const __m256i fromStarts = _mm256_add_epi32 (_mm256_set1_epi32 (fromStart + direction * done), lanes);
+            const __m256i segment = _mm256_sub_epi32 (_mm256_srl_epi32 (fromStarts, shiftCount), lowestSegments);
             const __m256 intoSegment = _mm256_cvtepi32_ps (_mm256_and_si256 (fromStarts, intoSegmentMask));
 
             // Quadratic::at, then the level, as segmentValues has them.
@@ -316,8 +322,21 @@ DRISSEL_AVX2_FMA void mixSmoothedTriangleForwardAvx2 (Sink& sink, int k, const f
             const __m256 gain =
                 _mm256_mul_ps (_mm256_fmadd_ps (intoSegment, inner, _mm256_permutevar8x32_ps (a, segment)), levels);
 
-            const __m256 l = _mm256_mul_ps (gain, _mm256_loadu_ps (inLeft + index + done));
-            const __m256 r = _mm256_mul_ps (gain, _mm256_loadu_ps (inRight + index + done));
+            // The step's eight samples of the capture, in the order they are played.
+            __m256 inL, inR;
+            if constexpr (forwards)
+            {
+                inL = _mm256_loadu_ps (inLeft + index + done);
+                inR = _mm256_loadu_ps (inRight + index + done);
+            }
+            else
+            {
+                inL = _mm256_permutevar8x32_ps (_mm256_loadu_ps (inLeft + index - done - 7), reversed);
+                inR = _mm256_permutevar8x32_ps (_mm256_loadu_ps (inRight + index - done - 7), reversed);
+            }
+
+            const __m256 l = _mm256_mul_ps (gain, inL);
+            const __m256 r = _mm256_mul_ps (gain, inR);
             peak = _mm256_max_epi32 (peak,
                                      _mm256_max_epi32 (_mm256_and_si256 (_mm256_castps_si256 (l), magnitudeMask),
                                                        _mm256_and_si256 (_mm256_castps_si256 (r), magnitudeMask)));
@@ -339,12 +358,12 @@ DRISSEL_AVX2_FMA void mixSmoothedTriangleForwardAvx2 (Sink& sink, int k, const f
 
         for (; done < count && done < batchEnd; ++done)
         {
-            const int fromStartHere = fromStart + done;
-            const int segment = (fromStartHere >> shift) - firstSegment;
+            const int fromStartHere = fromStart + direction * done;
+            const int segment = (fromStartHere >> shift) - lowestSegment;
             const Quadratic quadratic { as[segment], bs[segment], cs[segment] };
             const float gain = quadratic.at<true> ((float) (fromStartHere & (window.segmentLength - 1))) * level;
-            const float l = gain * inLeft[index + done];
-            const float r = gain * inRight[index + done];
+            const float l = gain * inLeft[index + direction * done];
+            const float r = gain * inRight[index + direction * done];
             peakBits = std::max (peakBits, std::max (magnitudeBits (l), magnitudeBits (r)));
             outLeft[done] = Sink::template mix<true> (l, panLeft, outLeft[done]);
             outRight[done] = Sink::template mix<true> (r, panRight, outRight[done]);
@@ -428,18 +447,19 @@ DRISSEL_ALWAYS_INLINE void renderRunOf (Run& voice, Sink& sink, int base, const 
 #if DRISSEL_HAS_AVX2_PATH
                         if constexpr (onePass != OnePassMix::none && isSteadyMixingSink<Sink>)
                         {
-                            if (direction > 0)
-                            {
-                                if constexpr (onePass == OnePassMix::avx512)
-                                    mixSmoothedTriangleForwardAvx512 (sink, base + k, inLeft, inRight, index, length,
-                                                                      window, position - loopStart, level);
-                                else
-                                    mixSmoothedTriangleForwardAvx2 (sink, base + k, inLeft, inRight, index, length,
-                                                                    window, position - loopStart, level);
-                                advance (length);
-                                k += length;
-                                continue;
-                            }
+                            const int fromStart = position - loopStart;
+                            if (direction > 0 && onePass == OnePassMix::avx512)
+                                mixSmoothedTriangleForwardAvx512 (sink, base + k, inLeft, inRight, index, length,
+                                                                  window, fromStart, level);
+                            else if (direction > 0)
+                                mixSmoothedTriangleAvx2<1> (sink, base + k, inLeft, inRight, index, length, window,
+                                                            fromStart, level);
+                            else
+                                mixSmoothedTriangleAvx2<-1> (sink, base + k, inLeft, inRight, index, length, window,
+                                                             fromStart, level);
+                            advance (length);
+                            k += length;
+                            continue;
                         }
 #endif
                         // A piece's gains by segments, then one mixing loop over the piece: a mixing
