@@ -52,6 +52,8 @@ const ControlCase controlCases[] = {
       "Dry/wet: 0 % is your input alone, 100 % the effect alone", &ParameterIDs::mix },
 };
 
+void PrintTo (const ControlCase& c, std::ostream* out) { *out << c.title; }
+
 class EveryControl : public InWindow,
                      public ::testing::WithParamInterface<ControlCase>
 {
@@ -157,6 +159,7 @@ TEST_F (InWindow, AnOpenOverlayIsTheOnlyNodeAndHoldsItsOwnControls)
     }
 
     EXPECT_EQ (titles.joinIntoString (" | "), "Pitch Mode | chromatic | octaves | fifths* | major | minor");
+    EXPECT_EQ (checked, 1);
     EXPECT_EQ (editor->pitchModeMenu->getAccessibilityHandler()->getRole(), Role::popupMenu);
     EXPECT_EQ (editor->pitchModeMenu->items[0]->getAccessibilityHandler()->getRole(), Role::menuItem);
 }

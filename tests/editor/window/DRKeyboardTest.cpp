@@ -133,6 +133,8 @@ const SliderKeyCase sliderKeyCases[] = {
     { "FeedbackShiftDown", &ParameterIDs::feedback, feedbackKnob, 0.5f, Key::downKey, shift, 0.49f },
 };
 
+void PrintTo (const SliderKeyCase& c, std::ostream* out) { *out << c.name; }
+
 class SliderKeys : public InWindow,
                    public ::testing::WithParamInterface<SliderKeyCase>
 {
