@@ -17,7 +17,7 @@ juce::Path outlineOf (juce::Component& control, float thickness)
             return outline;
 
     juce::Path outline;
-    outline.addRoundedRectangle (control.getLocalBounds().toFloat().expanded (thickness), 2.0f * thickness);
+    outline.addRoundedRectangle (control.getLocalBounds().toFloat(), 2.0f * thickness);
     return outline;
 }
 

@@ -11,7 +11,7 @@ float thicknessFor (float windowHeight);
 
 // The ring's centre line around a control, in the control's own coordinates. A knob is ringed
 // around its face, the ring of the pitch-random control around its arc, anything else around
-// its bounds.
+// its bounds, along their edge.
 juce::Path outlineOf (juce::Component& control, float thickness);
 
 void draw (juce::Graphics&, const juce::Path& outline, float thickness);
