@@ -1,6 +1,8 @@
 #include "RendererProcess.h"
 #include "TestAudioFiles.h"
 
+#include <algorithm>
+
 // Repeatable renders, batches, formats and what the renderer says while and after it runs.
 namespace
 {
@@ -182,4 +184,26 @@ TEST_F (EndToEnd, ATerminalSeesTheProgress)
     EXPECT_TRUE (run->output.contains ("x real time")) << run->output;
     EXPECT_TRUE (run->output.contains ("%, ")) << run->output;
     EXPECT_TRUE (run->output.contains ("wrote ")) << run->output;
+}
+
+// A 16-bit file of a few kilobytes whose header declares 4 GB renders what it holds, and the
+// renderer says so; it used to render 22,369.6 s into an 8.6 GB file without a word.
+TEST_F (EndToEnd, AFileShorterThanItDeclaresRendersWhatItHoldsAndSaysSo)
+{
+    const auto input = fileNamed ("declares 4 GB.wav");
+    writeInput (input, 0, 0.4f, 16);
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (input.loadFileAsData (bytes));
+    const auto* begin = static_cast<const char*> (bytes.getData());
+    const char name[] = "data";
+    const auto dataSize = (size_t) (std::search (begin, begin + bytes.getSize(), name, name + 4) - begin) + 4;
+    for (size_t i = 0; i < 4; ++i)
+        static_cast<unsigned char*> (bytes.getData())[dataSize + i] = 0xff;
+    ASSERT_TRUE (input.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    const auto output = fileNamed ("out.wav");
+    const auto run = runRenderer ({ input.getFullPathName(), "--out", output.getFullPathName(), "--tail", "0" });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_TRUE (run.output.contains ("holds 22050")) << run.output;
+    EXPECT_EQ (testwav::read (output).samples.getNumSamples(), 22050);
 }

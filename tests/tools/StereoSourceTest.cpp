@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace
 {
 float tone (int, int index) { return 0.5f * std::sin ((float) index * 0.01f); }
@@ -123,4 +126,59 @@ TEST (BufferSource, ReadsPastItsEndAsSilence)
 
     ASSERT_TRUE (source->read (buffer, 0, 50, 8));
     EXPECT_EQ (buffer.getMagnitude (0, 8), 0.0f);
+}
+
+// A WAV file is read as far as it holds audio: one whose header declares gigabytes but holds a
+// few kilobytes, or one cut short, gives the frames it holds and says so; a whole one, or one
+// with a chunk after its audio, says nothing.
+TEST_F (StereoSource, AWavFileIsReadOnlyAsFarAsItHoldsAudio)
+{
+    const auto patch32 = [] (juce::MemoryBlock& bytes, size_t at, juce::uint32 value)
+    {
+        for (size_t i = 0; i < 4; ++i)
+            static_cast<unsigned char*> (bytes.getData())[at + i] = (unsigned char) (value >> (8 * i));
+    };
+    // The data chunk's size field: after "data", at the end of the writer's header.
+    const auto dataSizeAt = [] (const juce::MemoryBlock& bytes)
+    {
+        const auto* begin = static_cast<const char*> (bytes.getData());
+        const char name[] = "data";
+        return (size_t) (std::search (begin, begin + bytes.getSize(), name, name + 4) - begin) + 4;
+    };
+
+    struct Case { const char* name; std::function<void (juce::MemoryBlock&)> damage; juce::int64 length; bool noted; };
+    const Case cases[] = {
+        { "whole", [] (juce::MemoryBlock&) {}, 2400, false },
+        { "declares 4 GB", [&] (juce::MemoryBlock& b) { patch32 (b, dataSizeAt (b), 0xfffffff0u); }, 2400, true },
+        { "cut to half", [] (juce::MemoryBlock& b) { b.setSize (b.getSize() - 1200 * 4); }, 1200, true },
+        { "cut inside a frame", [] (juce::MemoryBlock& b) { b.setSize (b.getSize() - 1201 * 4 + 1); }, 1199, true },
+        { "a chunk after the audio", [] (juce::MemoryBlock& b) { b.append ("LIST\4\0\0\0abcd", 12); }, 2400, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::WavAudioFormat wav;
+        testwav::write (wav, file, 2, 2400, 44100.0, tone, 16);
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (file.loadFileAsData (bytes));
+        c.damage (bytes);
+        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+
+        auto opened = render::openFileSource (file);
+        ASSERT_TRUE (std::holds_alternative<std::unique_ptr<render::StereoSource>> (opened));
+        auto& source = *std::get<std::unique_ptr<render::StereoSource>> (opened);
+        EXPECT_EQ (source.getLengthInSamples(), c.length);
+        EXPECT_EQ (source.getNote().isNotEmpty(), c.noted) << source.getNote();
+        if (c.noted)
+        {
+            EXPECT_TRUE (source.getNote().contains ("holds " + juce::String (c.length))) << source.getNote();
+        }
+
+        // What lies past what the file holds is silence, read or not.
+        juce::AudioBuffer<float> buffer (2, 100);
+        ASSERT_TRUE (source.read (buffer, 0, c.length - 50, 100));
+        EXPECT_NEAR (buffer.getSample (0, 49), tone (0, (int) c.length - 1), 1.0e-4f);
+        EXPECT_EQ (buffer.getMagnitude (50, 50), 0.0f);
+    }
 }

@@ -60,6 +60,8 @@ public:
     const juce::String& getError() const { return error; }
     // How some settings were read (a Pitch snapped to the mode's step), for the user to see.
     const juce::StringArray& getNotes() const { return notes; }
+    // How this job's input is read, when there is something to say (a file shorter than it says).
+    juce::String getInputNote() const { return source->getNote(); }
 
 private:
     RenderJob() = default;

@@ -1,4 +1,5 @@
 #include "StereoSource.h"
+#include "WavHeldFrames.h"
 
 namespace render
 {
@@ -30,20 +31,28 @@ private:
 class FileSource final : public StereoSource
 {
 public:
-    explicit FileSource (std::unique_ptr<juce::AudioFormatReader> r) : reader (std::move (r)) {}
+    FileSource (std::unique_ptr<juce::AudioFormatReader> r, juce::int64 heldLength, juce::String why)
+        : reader (std::move (r)), length (heldLength), note (std::move (why))
+    {
+    }
 
     double getSampleRate() const override { return reader->sampleRate; }
-    juce::int64 getLengthInSamples() const override { return reader->lengthInSamples; }
+    juce::int64 getLengthInSamples() const override { return length; }
+    juce::String getNote() const override { return note; }
 
     bool read (juce::AudioBuffer<float>& destination, int destStart, juce::int64 sourceStart, int numSamples) override
     {
         // The reader fills what lies past the end with silence, and copies a mono file's only
         // channel to the right when asked for both.
-        return reader->read (&destination, destStart, numSamples, sourceStart, true, true);
+        const auto held = juce::jlimit<juce::int64> (0, numSamples, length - sourceStart);
+        destination.clear (destStart + (int) held, numSamples - (int) held);
+        return held == 0 || reader->read (&destination, destStart, (int) held, sourceStart, true, true);
     }
 
 private:
     std::unique_ptr<juce::AudioFormatReader> reader;
+    juce::int64 length;
+    juce::String note;
 };
 } // namespace
 
@@ -73,6 +82,14 @@ std::variant<std::unique_ptr<StereoSource>, juce::String> openFileSource (const 
     if (reader->sampleRate <= 0.0)
         return "cannot read \"" + file.getFullPathName() + "\": it gives no sample rate";
 
-    return std::make_unique<FileSource> (std::move (reader));
+    auto length = reader->lengthInSamples;
+    juce::String note;
+    if (const auto held = framesHeldByWav (file); held && *held < length)
+    {
+        note = "\"" + file.getFullPathName() + "\" declares " + juce::String (length) + " frames but holds "
+             + juce::String (*held) + ": only those are read";
+        length = *held;
+    }
+    return std::make_unique<FileSource> (std::move (reader), length, note);
 }
 } // namespace render

@@ -85,6 +85,11 @@ public:
                 for (const auto& note : job->getNotes())
                     say ("note: " + note);
             }
+            if (const auto note = job->getInputNote(); note.isNotEmpty())
+            {
+                progress.clear();
+                say ("note: " + note);
+            }
             return std::move (job);
         };
         steps.finish = [&] (int, render::BatchJob& job, bool ok)
