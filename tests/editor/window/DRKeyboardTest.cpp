@@ -326,3 +326,27 @@ TEST_F (InWindow, EscapeClosesTheAboutPageOpenedWithTheMouse)
     EXPECT_FALSE (editor->about->isVisible());
 }
 } // namespace
+
+namespace
+{
+using namespace editortest;
+
+TEST_F (InWindow, AClickLeavesTheKeyboardFocusWhereItWas)
+{
+    focus (*editor->mixSlider);
+
+    // A click on the freeze button and one on the size knob's face, as the window system sends them.
+    for (auto* target : { static_cast<juce::Component*> (editor->freezeButton.get()), static_cast<juce::Component*> (editor->sizeSlider.get()) })
+    {
+        const auto at = editor->getLocalPoint (target, juce::Point<float> (target == editor->sizeSlider.get() ? 66.0f : 24.0f,
+                                                                            target == editor->sizeSlider.get() ? 30.0f : 24.0f));
+        const auto now = juce::Time::currentTimeMillis();
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, leftButton, 0.0f, 0.0f, now);
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {}, 0.0f, 0.0f, now + 10);
+        pumpMessagesFor (5);
+    }
+
+    EXPECT_EQ (indexOf (ParameterIDs::freeze), 1) << "the click still works the button";
+    EXPECT_TRUE (editor->mixSlider->hasKeyboardFocus (false));
+}
+} // namespace
