@@ -394,8 +394,11 @@ void DREditor::showPitchMode (int index)
 
     pitchModeButton->setButtonText (modeNames[index]);
 
-    if (auto* handler = pitchModeButton->getAccessibilityHandler())
-        handler->notifyAccessibilityEvent (juce::AccessibilityEvent::valueChanged);
+    // The knob's value text names a step of the mode, so it changes with the mode too.
+    for (juce::Component* changed : { static_cast<juce::Component*> (pitchModeButton.get()), static_cast<juce::Component*> (pitchSlider.get()) })
+        if (auto* handler = changed->getAccessibilityHandler())
+            handler->notifyAccessibilityEvent (juce::AccessibilityEvent::valueChanged);
+
     // Re-quantised to the steps of the new mode; the attachment writes "Pitch" if it moved.
     pitchSlider->setValue (snapPitchToMode (parameter (ParameterIDs::pitchMode), pitchSlider->getValue()),
                            juce::sendNotification);
