@@ -14,6 +14,7 @@ constexpr float regroupThreshold = 0.01f;
 
 // Extra samples around the read position that the write head must keep clear of: the
 // resampler's look-ahead plus enough time for the gate to fade out before the head arrives.
+// Counted at 48 kHz, scaled with the rate as the gate's fade is.
 constexpr float writeHeadMargin = 2560.0f;
 
 bool overlaps (juce::Range<int> a, juce::Range<int> b)
@@ -33,15 +34,18 @@ void DRPlayhead::prepare (double sampleRate)
     randomPitch = false;
     regroupPending = false;
 
-    if (tailBuffer.getNumChannels() != 2 || tailBuffer.getNumSamples() != longestTail)
-        tailBuffer.setSize (2, longestTail);
+    rateScale = rateScaleFor (sampleRate);
+    // Room for the longest tail at this rate: a rate four times as high takes four times the room.
+    const int tailRoom = longestTail / 4 * rateScale;
+    if (tailBuffer.getNumChannels() != 2 || tailBuffer.getNumSamples() != tailRoom)
+        tailBuffer.setSize (2, tailRoom);
 
     panner.prepare (sampleRate);
 
     pan.reset (32);
     pan.setCurrentAndTargetValue (0.0f);
 
-    gate.reset (fadeLength);
+    gate.reset (fadeLength * rateScale);
     gate.setCurrentAndTargetValue (1.0f);
 }
 
@@ -75,7 +79,7 @@ void DRPlayhead::takeRatio (float ratio, int numSamples)
 {
     currentRatio = targetRatio = ratio;
     regroupPending = false;
-    gate.reset (fadeLength * fadeScaleFor (ratio));
+    gate.reset (fadeSamplesFor (ratio));
     gate.setCurrentAndTargetValue (nearsWriteHead (numSamples) ? 0.0f : 1.0f);
 }
 
@@ -87,14 +91,14 @@ float DRPlayhead::takeTargetRatio (int numSamples)
 
 void DRPlayhead::startFadeIn()
 {
-    fadeInLength = fadeLength * fadeScaleFor (currentRatio);
+    fadeInLength = fadeSamplesFor (currentRatio);
     fadeIn = fadeInLength;
 }
 
 void DRPlayhead::release()
 {
     regroupPending = false;
-    tailSamples = tailLength * fadeScaleFor (currentRatio);
+    tailSamples = fadeSamplesFor (currentRatio);
     render (juce::AudioSourceChannelInfo (&tailBuffer, 0, tailSamples));
     position = 0;
     releasing = true;
@@ -330,11 +334,12 @@ bool DRPlayhead::nearsWriteHead (int numSamples) const
 
     // A group at ratio r pulls about numSamples * r samples from each voice per block, so the
     // voice may read that far on either side of where it is now.
-    const int span = (int) std::ceil ((float) numSamples * currentRatio + writeHeadMargin);
+    const float margin = writeHeadMargin * (float) rateScale;
+    const int span = (int) std::ceil ((float) numSamples * currentRatio + margin);
 
     // What the writer reaches, counted on from its position: near the capture's end this runs
     // over it, into the indices from 0 on.
-    const Range written (writePosition, writePosition + numSamples + (int) writeHeadMargin);
+    const Range written (writePosition, writePosition + numSamples + (int) margin);
     const Range looped (loop.start, loop.start + loop.length);
     Range read (position - span, position + span);
 

@@ -254,31 +254,48 @@ TEST_F (GrainVoice, TailFadesOutOverItsLengthWhateverTheBlockSize)
     }
 }
 
-// A grain pitched up reads the capture faster: its start fade and its tail take more of the
-// capture, so that in output samples (a group at ratio r takes r of the voice's samples for
-// each) they last at least as long as at the input's pitch.
-TEST_F (GrainVoice, FadesOfAGrainPitchedUpLastAsLongInOutputSamples)
+// A grain pitched up reads the capture faster: its start fade, its gate and its tail take more
+// of the capture, so that in output samples (a group at ratio r takes r of the voice's samples
+// for each) they last at least as long as at the input's pitch. At higher rates they take more
+// samples again, so that they last about as long in time: a fade of 512 samples at 192 kHz is
+// over in 2.7 ms, and its corners came through above 9 kHz.
+TEST_F (GrainVoice, FadesLastAsLongWhateverTheRatioAndTheRate)
 {
     struct FadeCase
     {
+        double rate;
         float ratio;
         int voiceSamples;
     };
 
-    const FadeCase cases[] = { { 0.25f, 512 }, { 1.0f, 512 }, { 1.06f, 1024 }, { 2.0f, 1024 }, { 2.5f, 2048 }, { 4.0f, 2048 } };
+    const FadeCase cases[] = { { 48000.0, 0.25f, 512 },   { 48000.0, 1.0f, 512 },   { 48000.0, 1.06f, 1024 },
+                               { 48000.0, 2.0f, 1024 },   { 48000.0, 2.5f, 2048 },  { 48000.0, 4.0f, 2048 },
+                               { 44100.0, 1.0f, 512 },    { 44100.0, 4.0f, 2048 },  { 88200.0, 1.0f, 1024 },
+                               { 96000.0, 2.0f, 2048 },   { 96000.0, 4.0f, 4096 },  { 176400.0, 1.0f, 2048 },
+                               { 192000.0, 0.5f, 2048 },  { 192000.0, 4.0f, 8192 } };
     fillCapture (1.0f, 1.0f);
+    capture.writePosition = 30000; // far from the loop, even with the widest margin
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.ratio);
-        EXPECT_GE ((float) c.voiceSamples / c.ratio, (float) DRPlayhead::fadeLength);
+        SCOPED_TRACE (testing::Message() << c.rate << " Hz, ratio " << c.ratio);
+        const double outputSamplesAt48k = (double) c.voiceSamples / c.ratio * 48000.0 / c.rate;
+        EXPECT_GE (outputSamplesAt48k, 0.9 * DRPlayhead::fadeLength);
 
-        voice.prepare (sampleRate);
-        state.releasing = false;
-        startLoop (loopStart, 20000, loopStart + 5000);
-        state.currentRatio = state.targetRatio = c.ratio;
-        voice.startFadeIn();
+        voice.prepare (c.rate);
+        DRPlayhead::Grain grain { loopStart, 40000, loopStart + 5000, DRWindowShape::rectangle, 1, c.ratio, false };
+        voice.start (grain, 512);
+        state.pan.setCurrentAndTargetValue (0.0f); // in the middle, where the pan passes the voice unchanged
+        state.panner.jumpTo (0.0f);
         ASSERT_EQ (state.fadeIn, c.voiceSamples);
+        ASSERT_EQ (state.gate.getCurrentValue(), 1.0f);
+
+        auto gate = state.gate;
+        gate.setTargetValue (0.0f);
+        int gateSteps = 0;
+        for (; gate.isSmoothing(); ++gateSteps)
+            gate.getNextValue();
+        EXPECT_EQ (gateSteps, c.voiceSamples);
 
         const auto in = render (c.voiceSamples + 64);
         for (int k = 0; k < c.voiceSamples + 64; ++k)

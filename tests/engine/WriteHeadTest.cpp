@@ -105,3 +105,26 @@ TEST_F (NearWriteHead, AVoiceTakingANewRatioTakesTheGateOfItsNewReach)
         EXPECT_EQ (state.gate.getCurrentValue(), c.near ? 0.0f : 1.0f);
     }
 }
+
+// The margin is counted at 48 kHz and scaled with the rate, as the gate's fade is: at 192 kHz
+// four times as many samples, about as long in time.
+TEST_F (NearWriteHead, TheMarginGrowsWithTheRate)
+{
+    struct RateCase
+    {
+        double rate;
+        int before, after; // the reach around the read position, at ratio 1 and 512 samples
+    };
+
+    for (const auto c : { RateCase { 44100.0, 6143, 3071 }, RateCase { 96000.0, 11263, 5631 }, RateCase { 192000.0, 21503, 10751 } })
+    {
+        SCOPED_TRACE (c.rate);
+        voice.prepare (c.rate);
+        startLoop (0, n, 24000);
+        for (const int w : { 24000 - c.before - 1, 24000 - c.before, 24000 + c.after, 24000 + c.after + 1 })
+        {
+            capture.writePosition = w;
+            EXPECT_EQ (voice.nearsWriteHead (512), w >= 24000 - c.before && w <= 24000 + c.after) << "write position " << w;
+        }
+    }
+}
