@@ -8,6 +8,11 @@ const juce::URL& homePage()
     return page;
 }
 
+juce::Font addressFont (float pageHeight)
+{
+    return regularFont (pageHeight * 5.0f * 0.01f, 0.2f);
+}
+
 void drawLine (juce::Graphics& g, const juce::String& text, float top, float width, float height)
 {
     g.drawFittedText (text, { 0, juce::roundToInt (top), juce::roundToInt (width), juce::roundToInt (0.0714f * height) },
@@ -40,6 +45,13 @@ DRAbout::DRAbout()
     backButton.setHelpText ("Closes the about page");
     linkButton.setTitle (homePage().getDomain());
     linkButton.setHelpText ("Opens the maker's home page in your web browser");
+    // Ringed round the address it lies over, not across the whole page.
+    linkButton.focusArea = [this]
+    {
+        const auto font = addressFont ((float) getHeight());
+        const auto width = std::min ((float) linkButton.getWidth(), font.getStringWidthFloat (homePage().getDomain()) + font.getHeight());
+        return linkButton.getLocalBounds().toFloat().withSizeKeepingCentre (width, (float) linkButton.getHeight());
+    };
 }
 
 void DRAbout::openWithFocus (juce::Component* returnFocusTo)
@@ -90,7 +102,7 @@ void DRAbout::paint (juce::Graphics& g)
     g.setColour (juce::Colours::black);
     g.drawRect (juce::Rectangle<float> (0.0267f * w, 0.0789f * h, 0.9437f * w, 0.8566f * h), 1.0f);
 
-    g.setFont (regularFont (h * 5.0f * 0.01f, 0.2f));
+    g.setFont (addressFont (h));
     drawLine (g, "version " + juce::String (JucePlugin_VersionString).upToLastOccurrenceOf (".", false, false),
               0.2829f * h, w, h);
     // The address as people type it: the domain alone.

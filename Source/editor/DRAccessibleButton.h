@@ -4,11 +4,19 @@
 
 #include <functional>
 
+// Where the focus ring of a control goes, when not along its bounds: in its own coordinates.
+struct DRFocusArea
+{
+    virtual ~DRFocusArea() = default;
+    std::function<juce::Rectangle<float>()> focusArea;
+};
+
 // A button of the editor as the keyboard and a screen reader work it: Space and Return click
 // it, a click with the mouse leaves the keyboard focus where it was (so the host keeps its
 // keys), and a screen reader hears its help text and, for a toggle, its state.
 template <typename ButtonBase>
-class DRAccessibleButton : public ButtonBase
+class DRAccessibleButton : public ButtonBase,
+                           public DRFocusArea
 {
 public:
     template <typename... Arguments>

@@ -1,5 +1,6 @@
 #include "editor/DRFocusRing.h"
 
+#include "editor/DRAccessibleButton.h"
 #include "editor/DRAccessibleSlider.h"
 #include "editor/DRResources.h"
 
@@ -16,8 +17,12 @@ juce::Path outlineOf (juce::Component& control, float thickness)
         if (auto outline = slider->focusOutline (thickness); ! outline.isEmpty())
             return outline;
 
+    auto area = control.getLocalBounds().toFloat();
+    if (auto* custom = dynamic_cast<DRFocusArea*> (&control); custom != nullptr && custom->focusArea)
+        area = custom->focusArea();
+
     juce::Path outline;
-    outline.addRoundedRectangle (control.getLocalBounds().toFloat(), 2.0f * thickness);
+    outline.addRoundedRectangle (area, 2.0f * thickness);
     return outline;
 }
 
