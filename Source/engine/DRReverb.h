@@ -32,6 +32,7 @@ public:
     // otherwise (only a set the processor runs). Every copy gives the same samples to the bit.
     void useInstructionSet (DRInstructionSet set);
 
+    // The copies of its loops for one instruction set, one table each (see DRReverb.cpp).
     struct Loops;
 
 private:
