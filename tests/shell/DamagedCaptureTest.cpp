@@ -6,6 +6,8 @@
 #include "shell/DRParameterValues.h"
 #include "shell/ParameterIDs.h"
 
+#include "SavedState.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -107,18 +109,6 @@ juce::MemoryBlock frozenState (const juce::String& audioText, int position = 100
     juce::MemoryBlock bytes;
     juce::AudioProcessor::copyXmlToBinary (root, bytes);
     return bytes;
-}
-
-juce::MemoryBlock saved (DRProcessor& p)
-{
-    juce::MemoryBlock bytes;
-    p.getStateInformation (bytes);
-    return bytes;
-}
-
-void restore (DRProcessor& p, const juce::MemoryBlock& state)
-{
-    p.setStateInformation (state.getData(), (int) state.getSize());
 }
 
 // Plays noise through the processor; returns false if any output sample is not finite.

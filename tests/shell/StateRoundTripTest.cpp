@@ -5,24 +5,14 @@
 #include "shell/DRParameterValues.h"
 #include "shell/ParameterIDs.h"
 
+#include "SavedState.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace
 {
-juce::MemoryBlock saved (DRProcessor& p)
-{
-    juce::MemoryBlock bytes;
-    p.getStateInformation (bytes);
-    return bytes;
-}
-
-void restore (DRProcessor& p, const juce::MemoryBlock& state)
-{
-    p.setStateInformation (state.getData(), (int) state.getSize());
-}
-
 juce::MemoryBlock bytesOf (const juce::String& xml)
 {
     juce::MemoryBlock bytes;
