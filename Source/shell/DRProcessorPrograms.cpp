@@ -49,12 +49,13 @@ void DRProcessor::setCurrentProgram (int index)
         announceProgramValues();
 }
 
+// Hosts read the current program after they restore a state (the VST3 wrapper's controller does
+// as it takes the component's state). Telling them of a change here as well would have the VST3
+// wrapper ask its host for a restart later, which JUCE 7's own host runs after it may have
+// deleted the instance.
 void DRProcessor::restoreProgramIndex (int index)
 {
-    if (! juce::isPositiveAndBelow (index, numPresets))
-        index = 0;
-    if (currentProgram.exchange (index) != index)
-        updateHostDisplay (ChangeDetails().withProgramChanged (true));
+    currentProgram.store (juce::isPositiveAndBelow (index, numPresets) ? index : 0);
 }
 
 void DRProcessor::announceProgramValues()

@@ -153,3 +153,35 @@ TEST_F (Vst3State, OnOffParametersHoldZeroOrOneAfterAnyRestore)
         }
     }
 }
+
+// A project reopened in a host shows the program it was saved with: the host reads it from the
+// controller's program-change parameter after handing over the state. It read "Default" while
+// the sound was the chosen program's.
+TEST_F (Vst3State, AReopenedProjectShowsItsProgram)
+{
+    const auto programParameter = [] (IEditController& controller)
+    {
+        for (int32 i = 0; i < controller.getParameterCount(); ++i)
+        {
+            ParameterInfo info {};
+            if (controller.getParameterInfo (i, info) == kResultOk && (info.flags & ParameterInfo::kIsProgramChange) != 0)
+                return info.id;
+        }
+        return kNoParamId;
+    };
+
+    StateBytes state;
+    {
+        auto original = module.createInstance();
+        ASSERT_EQ (original->setupError(), "");
+        const auto program = programParameter (*original->controller.get());
+        ASSERT_NE (program, kNoParamId);
+        original->controller->setParamNormalized (program, 0.5); // the eighth of fifteen
+        state = saveState (*original);
+    }
+
+    auto reopened = restoredInstance (state);
+    const auto program = programParameter (*reopened->controller.get());
+    EXPECT_EQ (parameterText (*reopened->controller.get(), program), "Minor Haze");
+    EXPECT_DOUBLE_EQ (reopened->controller->getParamNormalized (program), 0.5);
+}
