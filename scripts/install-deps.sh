@@ -2,8 +2,8 @@
 # Installs every Debian package that building, installing and testing Drissel needs:
 #   install-deps.sh             the Linux plug-ins, tools and tests
 #   install-deps.sh --windows   and the Windows cross build with its checks under Wine
-#   install-deps.sh --hosts     and the LV2 hosts to try the plug-in in by hand: Ardour (its
-#                               headless ardour7-lua too), jalv on a JACK server, lv2info
+#   install-deps.sh --hosts     and the hosts the plug-in is tried in: Ardour (its headless
+#                               ardour7-lua too), Audacity, jalv on a JACK server, lv2info
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -11,7 +11,7 @@ source "$(dirname "$0")/common.sh"
 usage="usage: bash scripts/install-deps.sh [--windows] [--hosts]
 Installs the Debian packages that building and testing Drissel needs (as root, or through sudo);
   --windows  also the Windows cross build and Wine
-  --hosts    also the LV2 hosts Ardour, jalv with JACK, and lv2info"
+  --hosts    also the hosts Ardour, Audacity, jalv with JACK, and lv2info"
 windows=0
 hosts=0
 for argument in "$@"; do
@@ -51,7 +51,7 @@ if [ "$windows" = 1 ]; then
 fi
 
 if [ "$hosts" = 1 ]; then
-  packages+=(ardour jalv jackd2 lilv-utils)
+  packages+=(ardour audacity jalv jackd2 lilv-utils python3 xvfb xauth)
 fi
 
 # Scripts with needs of their own (the fuzzer's clang) name them here.

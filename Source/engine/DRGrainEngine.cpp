@@ -88,6 +88,8 @@ void DRGrainEngine::returnAllVoices()
 void DRGrainEngine::startAfresh()
 {
     returnAllVoices();
+    if (reseedPending)
+        restartRandomSources();
     renewalCounter = 0;
     firstPass = true;
     restartOutputChain();
@@ -99,10 +101,23 @@ void DRGrainEngine::seedRandom (juce::int64 seed)
     restartRandomSources();
 }
 
+void DRGrainEngine::reseed (juce::int64 seed)
+{
+    randomSeed = seed;
+    if (! processedSincePrepare)
+    {
+        restartRandomSources();
+        return;
+    }
+    reseedPending = true;
+    beginProgramChange();
+}
+
 void DRGrainEngine::restartRandomSources()
 {
-    random.setSeed (randomSeed);
-    juce::int64 voiceSeed = randomSeed;
+    reseedPending = false;
+    random.setSeed (randomSeed.load());
+    juce::int64 voiceSeed = randomSeed.load();
     for (auto* list : { &activeVoices, &releasingVoices, &freeVoices })
         for (auto& voice : *list)
             voice->seedRandom (++voiceSeed);
@@ -123,6 +138,12 @@ void DRGrainEngine::process (juce::AudioBuffer<float>& buffer)
 
     if (capture.applyFreezeSetPoint())
         renewalCounter = 0;
+
+    // A host may set the parameters after preparing, before the first block (an LV2 host does
+    // it through the ports, Audacity for every selection it applies the effect to): the first
+    // block starts at them instead of gliding there from what the engine was prepared at.
+    if (! processedSincePrepare)
+        standAtSetPoints();
 
     spaceMixer.setWetMixProportion (spaceProportion.load());
     outputMixer.setWetMixProportion (mixProportion.load());

@@ -54,7 +54,14 @@ public:
     // plays the same grains for the same input. Each instance draws its own seed at
     // construction, so that two instances fed the same audio still play different grains.
     void seedRandom (juce::int64 seed);
-    juce::int64 getRandomSeed() const { return randomSeed; }
+    juce::int64 getRandomSeed() const { return randomSeed.load(); }
+
+    // A new seed for an engine that may have played (a restored project or preset): before the
+    // first block after a prepare it is taken at once; later the grains start afresh from it
+    // behind the fade of a program change (see beginProgramChange), so that what follows plays
+    // the same whatever played before. Call it while no block runs (under the processor's
+    // callback lock).
+    void reseed (juce::int64 seed);
 
     // The seeds an instance draws for itself, the range the render tool's --seed takes, so that
     // a seed a project keeps can be handed to it.
@@ -164,7 +171,8 @@ private:
 
     struct SchedulerSettings;
 
-    juce::int64 randomSeed = 0;
+    std::atomic<juce::int64> randomSeed { 0 };
+    std::atomic<bool> reseedPending { false };
     void restartRandomSources();
 
     // The scheduling pass for the next numSamples samples (one scheduling period), run by
@@ -186,6 +194,8 @@ private:
     void runOutputChain (juce::AudioBuffer<float>& buffer);
     void prepareOutputChain (const juce::dsp::ProcessSpec& spec);
     void restartOutputChain();
+    // The blends and the grain sum's gains stand at the current set-points, without gliding there.
+    void standAtSetPoints();
     void publishGrainLevels();
 
     // Program changes announced so far, and how many process() has heard of; whether a block has

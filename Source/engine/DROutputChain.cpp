@@ -61,16 +61,21 @@ void DRGrainEngine::prepareOutputChain (const juce::dsp::ProcessSpec& spec)
     settings.freezeMode = 0.0f;
     reverb.setParameters (settings);
 
-    // Prepared at the current blends, so a start does not glide in from whatever came before.
-    spaceMixer.setWetMixProportion (spaceProportion.load());
-    outputMixer.setWetMixProportion (mixProportion.load());
-    spaceMixer.prepare (fs);
-    outputMixer.prepare (fs);
-
     soundingAtStepEnds.fill (0.0f);
     shapeFactor.reset (fs, shapeFactorGlideSeconds);
-    restartOutputChain();
     countGainRiseLimit = (float) std::exp2 (scaleStep / (countGainDoublingSeconds * fs));
+    standAtSetPoints();
+}
+
+// Prepared at the current blends, so a start does not glide in from whatever came before.
+void DRGrainEngine::standAtSetPoints()
+{
+    spaceMixer.setWetMixProportion (spaceProportion.load());
+    outputMixer.setWetMixProportion (mixProportion.load());
+    spaceMixer.prepare (sampleRate);
+    outputMixer.prepare (sampleRate);
+
+    restartOutputChain();
     grainScale = shapeFactor.getCurrentValue();
     feedbackScale = feedbackGain.getCurrentValue() * grainScale;
     feedbackAtPass = feedbackAtNextPass = feedbackGain.getCurrentValue();

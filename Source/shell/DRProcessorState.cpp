@@ -170,7 +170,7 @@ void DRProcessor::restoreSeed (const juce::XmlElement& root)
 
     // The voices' random sources are restarted, which the audio thread must not see halfway.
     const juce::ScopedLock noBlockRuns (getCallbackLock());
-    engine->seedRandom (seed);
+    engine->reseed (seed);
 }
 
 bool DRProcessor::isFreezeOn() const

@@ -45,6 +45,9 @@ TEST_F (OutputChain, FeedbackGlidesToItsNewValueInTenSchedulingPeriods)
         engine.setFeedback (0.5f);
         prepare (48000.0, block);
         EXPECT_EQ (probe.feedbackGain.getCurrentValue(), 0.5f);
+        // A change before the first block is taken at once; one while running glides.
+        processSineBlocks (juce::jmax (1, period / block));
+        EXPECT_EQ (probe.feedbackGain.getCurrentValue(), 0.5f);
 
         engine.setFeedback (0.0f);
         // The period's pass comes before its first sample: the tenth step is taken as the

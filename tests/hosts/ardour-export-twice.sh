@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Exports one Ardour session twice, each time in a process of its own, as ardour7-export does
-# for a user, and requires the same samples both times from the VST3: Drissel keeps its random
-# seed in the session, so its grains are the same in every bounce. The LV2's two exports are
-# compared and shown too.
+# for a user, and requires the same samples both times: Drissel keeps its random seed in the
+# session, so its grains are the same in every bounce. Once with the VST3, once with the LV2.
 #   ardour-export-twice.sh ARTEFACTS LV2_URI WORK_DIR
 # ARTEFACTS is a build's Drissel_artefacts/Release folder. Exits 77 (skipped) without Ardour
 # (scripts/install-deps.sh --hosts installs it).
@@ -48,12 +47,6 @@ for format in VST3 LV2; do
   done
   if result="$(python3 "$here/wav-samples-equal.py" "$work/$format-1.wav" "$work/$format-2.wav")"; then
     echo "$format: two exports, $result"
-  elif [ "$format" = LV2 ]; then
-    # Ardour runs an LV2 plug-in for a block before it restores its state and then for as many
-    # blocks as the load takes, and at an export it only sets the free-wheeling port, without
-    # activating the plug-in again as it does a VST3: the grains start where those blocks left
-    # them. Shown, not required (docs/lv2.md).
-    echo "$format: two exports, $result (Ardour does not prepare an LV2 plug-in again for an export)"
   else
     echo "$format: two exports, $result"
     status=1

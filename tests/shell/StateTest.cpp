@@ -428,6 +428,22 @@ TEST_F (State, ARestoredProjectPlaysTheSameGrainsEveryTime)
     const auto twice = playNoise (second, rate, block);
     EXPECT_TRUE (once == twice);
 
+    // Played for a block with the seed it drew before the host restores the project, as
+    // Ardour does with an LV2 plug-in: the grains start afresh from the project's seed.
+    const auto afterABlock = [&] (juce::int64 drawn)
+    {
+        DRProcessor p;
+        p.engine->seedRandom (drawn);
+        p.prepareToPlay (rate, block);
+        juce::AudioBuffer<float> silence (2, block);
+        silence.clear();
+        juce::MidiBuffer midi;
+        p.processBlock (silence, midi);
+        p.setStateInformation (saved.getData(), (int) saved.getSize());
+        return playNoise (p, rate, block);
+    };
+    EXPECT_TRUE (afterABlock (1) == afterABlock (2));
+
     // The same instance prepared again for a second export.
     first.prepareToPlay (rate, block);
     EXPECT_TRUE (playNoise (first, rate, block) == once);

@@ -1,0 +1,76 @@
+"""Drives a running Audacity through its scripting pipe (mod-script-pipe): makes a three-second
+chirp, applies Drissel to the selection with two of its factory presets, exports each result and
+checks that the dry share of the first samples is what the preset's Mix says (the grains and
+the room are silent that early). Prints what it measured; exit status 1 if a value is wrong."""
+import os
+import struct
+import sys
+
+folder = sys.argv[1]
+uid = os.getuid()
+to_pipe = open(f"/tmp/audacity_script_pipe.to.{uid}", "w")
+from_pipe = open(f"/tmp/audacity_script_pipe.from.{uid}", "r")
+
+
+def command(text):
+    to_pipe.write(text + "\n")
+    to_pipe.flush()
+    lines = []
+    while True:
+        line = from_pipe.readline()
+        if not line:
+            sys.exit(f"Audacity closed the pipe after: {text}")
+        if line == "\n" and lines and lines[-1].startswith("BatchCommand finished"):
+            break
+        lines.append(line.rstrip("\n"))
+    if not lines[-1].endswith("OK"):
+        sys.exit(f"{text}: " + " / ".join(lines))
+    return lines
+
+
+def samples(path):
+    data = open(path, "rb").read()
+    position, bits = 12, None
+    while position + 8 <= len(data):
+        chunk, size = data[position:position + 4], struct.unpack("<I", data[position + 4:position + 8])[0]
+        body = data[position + 8:position + 8 + size]
+        if chunk == b"fmt ":
+            bits = struct.unpack("<H", body[14:16])[0]
+        elif chunk == b"data":
+            if bits == 32:
+                return struct.unpack(f"<{len(body) // 4}f", body)
+            return [v / 32768.0 for v in struct.unpack(f"<{len(body) // 2}h", body)]
+        position += 8 + size + (size & 1)
+    sys.exit(f"{path}: no audio")
+
+
+def chirp_track():
+    command("NewStereoTrack:")
+    command("Select: Start=0 End=3 Track=0")
+    command("Chirp: StartFreq=200 EndFreq=2000 StartAmp=0.5 EndAmp=0.5")
+    command("Select: Start=0 End=3 Track=0 TrackCount=1")
+
+
+def export(name):
+    path = os.path.join(folder, name)
+    command(f'Export2: Filename="{path}" NumChannels=2')
+    command("SelectAll:")
+    command("RemoveTracks:")
+    return samples(path)
+
+
+chirp_track()
+dry = export("input.wav")
+failed = False
+# Mix of the two presets, from the bundle's description: the dry share is 1 - Mix.
+for preset, mix in (("Echo Taps", 0.45), ("Default", 0.2)):
+    chirp_track()
+    command(f'Drissel: Use_Preset="Factory Preset:{preset}"')
+    wet = export(preset.replace(" ", "-") + ".wav")
+    first = range(2, 2 * 400)  # interleaved frames 1 to 399
+    gain = sum(dry[i] * wet[i] for i in first) / sum(dry[i] * dry[i] for i in first)
+    ok = abs(gain - (1 - mix)) < 1e-3 and len(wet) == len(dry)
+    failed |= not ok
+    print(f'"{preset}": {len(wet) // 2} frames, dry share of the first 400 {gain:.4f} (Mix {mix:.0%}: {1 - mix:.4f})'
+          + ("" if ok else "  WRONG"))
+sys.exit(1 if failed else 0)
