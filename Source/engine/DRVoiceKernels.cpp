@@ -293,12 +293,14 @@ DRISSEL_AVX2_FMA void mixSmoothedTriangleAvx2 (Sink& sink, int k, const float* i
         const int lowestSegment = forwards ? nextSegment : nextSegment - (segmentsInRegisters - 1);
         // How many samples from the run's start lie before the end of them.
         const int batchEnd = forwards ? ((lowestSegment + segmentsInRegisters) << shift) - fromStart
-                                      : fromStart - (lowestSegment << shift) + 1;
+                                      : fromStart - lowestSegment * (1 << shift) + 1;
 
         // Their quadratics, the points in a loop of a fixed length that vectorises whole.
         constexpr int numPoints = 3 * segmentsInRegisters;
         float values[numPoints];
-        segmentPoints<true> (window, lowestSegment << shift, numPoints, values);
+        // Played backwards, the lowest of the segments may lie before the pass: multiplied, not
+        // shifted, as a negative number may not be.
+        segmentPoints<true> (window, lowestSegment * (1 << shift), numPoints, values);
         alignas (32) float as[segmentsInRegisters], bs[segmentsInRegisters], cs[segmentsInRegisters];
         for (int q = 0; q < segmentsInRegisters; ++q)
         {
