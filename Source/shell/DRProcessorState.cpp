@@ -1,6 +1,7 @@
 #include "shell/DRProcessor.h"
 #include "shell/ParameterIDs.h"
 #include "engine/DRRingResampler.h"
+#include "shell/DRStateNumbers.h"
 
 #include <cmath>
 
@@ -143,15 +144,30 @@ juce::ValueTree childSetting (const juce::ValueTree& tree, const juce::String& p
 
 // A value the framework would read as NaN or an infinity ("nan", "inf") would reach the host
 // and be saved back as such: the parameter takes its default instead, as the host shows it.
-void replaceNonFiniteValues (juce::ValueTree& tree, const juce::Array<juce::AudioProcessorParameter*>& all)
+// Every child counts, not only the last for each parameter: the framework sets the parameter
+// from each in turn.
+void replaceNonFiniteValues (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& parameters)
 {
-    for (auto* parameter : all)
+    for (auto child : tree)
     {
-        auto& ranged = *static_cast<juce::RangedAudioParameter*> (parameter);
-        auto child = childSetting (tree, ranged.paramID);
-        if (child.isValid() && child.hasProperty ("value") && ! std::isfinite ((float) child.getProperty ("value")))
-            child.setProperty ("value", ranged.convertFrom0to1 (ranged.getDefaultValue()), nullptr);
+        if (! child.hasProperty ("value"))
+            continue;
+
+        // A text the framework's reader would overflow on becomes the number it stands for.
+        const auto text = child.getProperty ("value").toString();
+        if (DRStateNumbers::frameworkOverflowsOn (text))
+            child.setProperty ("value", DRStateNumbers::number (text), nullptr);
+
+        auto* parameter = parameters.getParameter (child.getProperty ("id").toString());
+        if (parameter != nullptr && ! std::isfinite ((float) child.getProperty ("value")))
+            child.setProperty ("value", parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
     }
+}
+
+// An integer attribute as XmlElement::getIntAttribute reads it, without its overflow.
+int intAttribute (const juce::XmlElement& element, const char* name, int fallback)
+{
+    return element.hasAttribute (name) ? DRStateNumbers::leadingInt (element.getStringAttribute (name)) : fallback;
 }
 } // namespace
 
@@ -225,7 +241,7 @@ void DRProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (root == nullptr)
         return;
 
-    const int width = root->getIntAttribute ("editorWidth", 550);
+    const int width = intAttribute (*root, "editorWidth", 550);
     const auto tag = root->getStringAttribute ("stateTag");
     const auto* parameterXml = tag.isEmpty() ? nullptr : firstChildNamedIgnoringCase (*root, tag);
     if (parameterXml == nullptr)
@@ -236,7 +252,7 @@ void DRProcessor::setStateInformation (const void* data, int sizeInBytes)
     }
 
     auto restored = juce::ValueTree::fromXml (*parameterXml);
-    replaceNonFiniteValues (restored, getParameters());
+    replaceNonFiniteValues (restored, parameters);
 
     // The capture is checked, and decoded here on the caller's thread, before anything
     // changes: a state whose capture is damaged is refused whole, and leaves nothing behind.
@@ -248,7 +264,7 @@ void DRProcessor::setStateInformation (const void* data, int sizeInBytes)
         decoded = DRCaptureWav::decode (audio->getAllSubText());
         if (decoded.outcome != DRCaptureWav::Outcome::decoded && decoded.outcome != DRCaptureWav::Outcome::empty)
             return;
-        position = audio->getStringAttribute ("position", "0").getLargeIntValue();
+        position = DRStateNumbers::leadingInt64 (audio->getStringAttribute ("position", "0"));
         matchRunningRate (decoded, position, engine->getSampleRate());
     }
 
@@ -261,7 +277,7 @@ void DRProcessor::setStateInformation (const void* data, int sizeInBytes)
     const auto values = storedValues (restored);
     parameters.replaceState (restored);
     holdRestoredValues (values);
-    restoreProgramIndex (root->getIntAttribute ("program", 0));
+    restoreProgramIndex (intAttribute (*root, "program", 0));
 
     if (! isFreezeOn())
         return;

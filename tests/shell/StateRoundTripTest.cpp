@@ -170,3 +170,30 @@ TEST_F (StateRoundTrip, FreezeComesBackWhateverTheCaptureHolds)
         }
     }
 }
+
+// Numbers too long for the framework's readers, which overflowed a signed integer on them
+// (undefined behaviour; the fuzzer's sanitizer stops there): each is read as the nearest number
+// it can stand for.
+TEST_F (StateRoundTrip, NumbersTooLongForTheReadersAreReadAsTheNearestTheyStandFor)
+{
+    struct Case { const char* name; juce::String attributes; juce::String mix; int width; float mixValue; };
+    const Case cases[] = {
+        { "exponent of 15 digits", "", "0e800000011920929", 550, 0.0f },
+        { "huge exponent", "", "1e99999999999", 550, 0.2f }, // infinite: the default
+        { "huge negative exponent", "", "5e-99999999999", 550, 0.0f },
+        { "width of 11 digits", " editorWidth=\"99999999999\"", "0.5", std::numeric_limits<int>::max(), 0.5f },
+        { "width of leading zeros", " editorWidth=\"000000000000000640\"", "0.5", 640, 0.5f },
+        { "negative width of 11 digits", " editorWidth=\"-99999999999\"", "0.5", std::numeric_limits<int>::min(), 0.5f },
+        { "program of 11 digits", " program=\"99999999999\"", "0.5", 550, 0.5f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        DRProcessor p;
+        restore (p, bytesOf ("<state stateTag=\"Drissel\"" + c.attributes + "><Drissel><PARAM id=\"Mix\" value=\"" + c.mix
+                             + "\"/></Drissel></state>"));
+        EXPECT_EQ (p.editorWidth, c.width);
+        EXPECT_NEAR (parameterOf (p, "Mix").getValue(), c.mixValue, 1.0e-6f);
+        EXPECT_EQ (p.getCurrentProgram(), 0);
+    }
+}
