@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole test suite: installs what is missing, builds everything, runs every test with ctest,
-# then runs the engine, shell, real-time and editor tests once more under ThreadSanitizer, and
-# ends with the Windows plug-in, cross-built and checked under Wine.
+# then runs the engine, shell, real-time and editor tests once more under ThreadSanitizer, runs
+# each state fuzzer for DRISSEL_FUZZ_SECONDS (default 20), and ends with the Windows plug-in,
+# cross-built and checked under Wine.
 #   test.sh           everything (docs/developing.md has measured times)
 #   test.sh --quick   the native build and its tests only, for use between changes
 # Either ends with one line, "N passed, N failed", for all the trees it tested: each ctest run
@@ -13,7 +14,8 @@ source "$(dirname "$0")/test-tally.sh"
 
 usage="usage: bash scripts/test.sh [--quick]
 Builds and runs the whole test suite: the native tree build/ with every test program, the
-ThreadSanitizer tree build-tsan/ and the Windows plug-in in build-win/, checked under Wine.
+ThreadSanitizer tree build-tsan/, the state fuzzers in build-fuzz/ (DRISSEL_FUZZ_SECONDS each,
+default 20) and the Windows plug-in in build-win/, checked under Wine.
   --quick   the native tree and its tests only, for use between changes"
 quick=0
 for argument in "$@"; do
@@ -49,6 +51,18 @@ build_targets "$tsan_dir" --parallel "$jobs" --target EngineTests ShellTests Rea
 run_ctest ThreadSanitizer env TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   ctest --test-dir "$tsan_dir" --output-on-failure --parallel "$jobs" --exclude-regex '_NOT_BUILT$' \
     --label-exclude 'soak|whole-build'
+
+# The three state fuzzers (the plug-in's loader, the VST3 and the LV2 bundles), built with clang
+# and the sanitizers in build-fuzz/ and run briefly from the seed corpus, so that they keep
+# building and a loader that breaks on the first structured states fails the run.
+for fuzz_target in state vst3 lv2; do
+  if bash "$repo_root/scripts/fuzz.sh" "${DRISSEL_FUZZ_SECONDS:-20}" "$fuzz_target"; then
+    tally_add "fuzzing" 1 0
+  else
+    tally_add "fuzzing" 0 1
+    exit 1
+  fi
+done
 
 # The Windows VST3 plug-in, cross-built with mingw-w64 and checked under Wine.
 bash "$repo_root/scripts/test-windows.sh"

@@ -10,7 +10,8 @@ StateInput::StateInput()
 
 juce::String StateInput::apply (const std::uint8_t* data, std::size_t size)
 {
-    processor.setStateInformation (data, (int) juce::jmin (size, (std::size_t) std::numeric_limits<int>::max()));
+    timeCall (restores, [&]
+              { processor.setStateInformation (data, (int) juce::jmin (size, (std::size_t) std::numeric_limits<int>::max())); });
 
     for (int channel = 0; channel < 2; ++channel)
         for (int i = 0; i < block.getNumSamples(); ++i)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CallTimes.h"
 #include "shell/DRProcessor.h"
 
 #include <cstddef>
@@ -16,6 +17,9 @@ public:
     juce::String apply (const std::uint8_t* data, std::size_t size);
 
     DRProcessor& getProcessor() { return processor; }
+
+    // How many states setStateInformation took, and the slowest.
+    CallTimes restores;
 
 private:
     juce::ScopedJuceInitialiser_GUI juce;
