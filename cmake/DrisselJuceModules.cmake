@@ -35,7 +35,10 @@ target_compile_definitions(DrisselJuceSettings INTERFACE
     JUCE_USE_CURL=0
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_REPORT_APP_USAGE=0
-    JUCE_VST3_CAN_REPLACE_VST2=0)
+    JUCE_VST3_CAN_REPLACE_VST2=0
+    # The Standalone program offers JACK where a JACK or PipeWire server runs (the framework
+    # loads libjack when it looks for one; the headers come from libjack-jackd2-dev).
+    $<$<PLATFORM_ID:Linux>:JUCE_JACK=1>)
 target_link_libraries(DrisselJuceSettings INTERFACE juce::juce_recommended_config_flags)
 
 add_library(DrisselAudioModules STATIC)

@@ -29,6 +29,18 @@ juce_add_plugin(Drissel
 # The VST3 wrapper and the LV2 client are compiled from patched copies of JUCE's.
 include(cmake/PatchedPluginClient.cmake)
 
+if(TARGET Drissel_Standalone)
+    # The program's own entry point and application (Source/shell/standalone/): --help, a
+    # word instead of a crash without a display, a file name in the save dialog.
+    target_sources(Drissel_Standalone PRIVATE "${PROJECT_SOURCE_DIR}/Source/shell/standalone/DRStandaloneApp.cpp")
+    set_source_files_properties("${PROJECT_SOURCE_DIR}/Source/shell/standalone/DRStandaloneApp.cpp"
+        PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra")
+    target_compile_definitions(Drissel_Standalone PRIVATE
+        JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1
+        JUCE_USE_CUSTOM_PLUGIN_STANDALONE_ENTRYPOINT=1)
+    target_link_libraries(Drissel_Standalone PRIVATE X11)
+endif()
+
 if(TARGET Drissel_LV2)
     # Hosts file an LV2 plug-in by its class. Drissel plays back pieces of the last second it
     # heard, after a delay, with feedback: of LV2's classes, that is a delay.
