@@ -7,8 +7,10 @@
 #include "HighBandPeaks.h"
 #include "SoundRig.h"
 
+#include "shell/DRPresetBank.h"
 #include "shell/ParameterIDs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +26,7 @@ void printUsage (std::FILE* to)
                   "usage: drissel-sound-sweep clicks [--seeds N] [--first-seed K] [--rates LIST] [--sizes LIST]\n"
                   "                                  [--feedback LIST] [--freeze LIST] [--blocks LIST] [--seconds S]\n"
                   "                                  [--pitched [--modes LIST] [--pitches LIST] [--shapes LIST]]\n"
+                  "       drissel-sound-sweep presets [--seeds N] [--first-seed K] [--rates LIST] [--seconds S]\n"
                   "       drissel-sound-sweep peaks [--seconds S] [--rate HZ]\n"
                   "  clicks   the click figure: the worst 1 ms peak (dBFS) of the output high-passed above 9 kHz\n"
                   "           (10th-order Butterworth, forwards and backwards), from 1.25 s on, of a 441.5 Hz sine at\n"
@@ -31,6 +34,10 @@ void printUsage (std::FILE* to)
                   "           of rate x block x Size x Feedback x Freeze (x pitch, random share, direction, shape with\n"
                   "           --pitched): the worst figure over the seeds, its seed and time, and how many seeds pass\n"
                   "           -60 and -65 dBFS. Freeze, where on, is switched on at 1.25 s.\n"
+                  "  presets  the click figure's sine through each factory preset, steady: per preset and rate the\n"
+                  "           worst figure with its seed and time, the steady level above 9 kHz (the median 1 ms peak,\n"
+                  "           the highest over the seeds), the most a 1 ms peak above -60 dBFS stands above the median\n"
+                  "           of the 100 ms around it (with its seed and time), and how many seeds pass -60 dBFS\n"
                   "  peaks    output peak and RMS (dBFS) of full-scale white noise, Mix 1, Feedback 1, for every\n"
                   "           Shape x Grain Count 1, 2, 4, 64 x Size 30, 250, 1000 ms x Space 0 and 1\n"
                   "  --seeds N         runs per cell, seeds K..K+N-1 (clicks; default 40: a fault in 1 seed of 20 shows)\n"
@@ -180,12 +187,13 @@ Options parse (int argc, char** argv)
             for (const auto& word : words (value()))
                 options.shapes.push_back (indexOf ({ "0", "1", "2", "3" }, word, argument));
         }
-        else if (options.mode.empty() && (argument == "clicks" || argument == "peaks")) options.mode = argument;
+        else if (options.mode.empty() && (argument == "clicks" || argument == "presets" || argument == "peaks"))
+            options.mode = argument;
         else fail ("unknown argument '" + argument + "'");
     }
 
     if (options.mode.empty())
-        fail ("say what to sweep: clicks or peaks");
+        fail ("say what to sweep: clicks, presets or peaks");
     if (options.mode == "peaks" && ! options.secondsGiven)
         options.seconds = 10.0;
     // Pitched-up grains fed back climb out of the sine's band by themselves: wanted partials then
@@ -317,6 +325,86 @@ void sweepClicks (const Options& options)
                  cells);
 }
 
+float median (std::vector<float> values)
+{
+    if (values.empty())
+        return -240.0f;
+    const auto middle = values.begin() + (std::ptrdiff_t) (values.size() / 2);
+    std::nth_element (values.begin(), middle, values.end());
+    return *middle;
+}
+
+// How far a 1 ms window above -60 dBFS stands above the median of the 100 ms around it, at
+// most, and where; nothing below -60 counts, however it stands out.
+std::pair<float, size_t> mostIsolated (const std::vector<float>& windows)
+{
+    constexpr size_t around = 50;
+    std::pair<float, size_t> most { -240.0f, 0 };
+    for (size_t i = 0; i < windows.size(); ++i)
+    {
+        if (windows[i] <= -60.0f)
+            continue;
+        const size_t from = i > around ? i - around : 0;
+        const size_t to = juce::jmin (windows.size(), i + around + 1);
+        std::vector<float> neighbours (windows.begin() + (std::ptrdiff_t) from, windows.begin() + (std::ptrdiff_t) to);
+        const float excess = windows[i] - median (neighbours);
+        if (excess > most.first)
+            most = { excess, i };
+    }
+    return most;
+}
+
+void sweepPresets (const Options& options)
+{
+    std::printf ("click figure, dBFS, of each factory preset on the sine, steady, over seeds %d to %d, %.2f s measured each\n",
+                 options.firstSeed, options.firstSeed + options.seeds - 1, options.seconds);
+    std::printf ("%-12s %6s %7s %5s %8s %7s %8s %5s %8s %5s\n", "preset", "rate", "worst", "seed", "at s", "steady",
+                 "isolated", "seed", "at s", ">-60");
+
+    for (const double rate : options.rates)
+        for (int preset = 0; preset < numPresets; ++preset)
+        {
+            sound::HighBandPeaks::Reading worst;
+            int worstSeed = 0, above60 = 0, isolatedSeed = 0;
+            float steady = -240.0f, isolated = -240.0f;
+            double isolatedAt = 0.0;
+
+            for (int seed = options.firstSeed; seed < options.firstSeed + options.seeds; ++seed)
+            {
+                sound::Rig rig (512, rate, seed);
+                rig.choose (preset);
+                const auto signal = [rate] (juce::int64 frame) { return sound::clickFigureSine (frame, rate); };
+                sound::HighBandPeaks peaks (rate, measuredFrom, measuredFrom + options.seconds);
+                rig.run (measuredFrom + options.seconds + runOn, signal,
+                         [&peaks] (const auto&, const auto& output) { peaks.add (output); });
+
+                const auto reading = peaks.read (-60.0f);
+                const auto windows = peaks.windowDecibels();
+                const auto [excess, window] = mostIsolated (windows);
+                above60 += reading.worstDecibels > -60.0f ? 1 : 0;
+                steady = juce::jmax (steady, median (windows));
+                if (worstSeed == 0 || reading.worstDecibels > worst.worstDecibels)
+                {
+                    worst = reading;
+                    worstSeed = seed;
+                }
+                if (excess > isolated)
+                {
+                    isolated = excess;
+                    isolatedSeed = seed;
+                    isolatedAt = measuredFrom + (double) window / 1000.0;
+                }
+            }
+
+            char isolatedText[40] = "       -     -        -";
+            if (isolated > -240.0f)
+                std::snprintf (isolatedText, sizeof isolatedText, "%8.1f %5d %8.3f", (double) isolated, isolatedSeed, isolatedAt);
+            std::printf ("%-12s %6.0f %7.1f %5d %8.4f %7.1f %s %5d\n", presetBank[preset].name, rate,
+                         (double) worst.worstDecibels, worstSeed, worst.worstSeconds, (double) steady, isolatedText, above60);
+            std::fflush (stdout);
+        }
+}
+
 void sweepPeaks (const Options& options)
 {
     std::printf ("full-scale white noise, Mix 1, Feedback 1, seed 1, %.0f s: output peak and RMS, dBFS\n", options.seconds);
@@ -374,6 +462,8 @@ int main (int argc, char** argv)
 
     if (options.mode == "clicks")
         sweepClicks (options);
+    else if (options.mode == "presets")
+        sweepPresets (options);
     else
         sweepPeaks (options);
     return 0;

@@ -96,45 +96,60 @@ void HighBandPeaks::clear()
     right.clear();
 }
 
-HighBandPeaks::Reading HighBandPeaks::read (float thresholdDecibels) const
+std::vector<HighBandPeaks::Window> HighBandPeaks::windows() const
 {
-    Reading reading;
+    std::vector<Window> found;
     if ((juce::int64) left.size() <= measureFrom + 1)
-        return reading;
+        return found;
 
     const auto highLeft = zeroPhaseHighPass (left, rate);
     const auto highRight = zeroPhaseHighPass (right, rate);
     const int window = juce::roundToInt (rate / 1000.0);
-    const double threshold = std::pow (10.0, thresholdDecibels / 20.0);
-    double worst = 0.0;
-    juce::int64 worstAt = measureFrom;
-
     const auto last = juce::jmin ((juce::int64) left.size(), measureTo);
+
     for (auto start = measureFrom; start < last; start += window)
     {
         const auto end = juce::jmin (last, start + window);
-        double peak = 0.0;
-        juce::int64 peakAt = start;
+        Window w { 0.0, start };
         for (auto i = start; i < end; ++i)
         {
             const double magnitude = juce::jmax (std::abs (highLeft[(size_t) i]), std::abs (highRight[(size_t) i]));
-            if (magnitude > peak)
-            {
-                peak = magnitude;
-                peakAt = i;
-            }
+            if (magnitude > w.peak)
+                w = { magnitude, i };
         }
+        found.push_back (w);
+    }
+    return found;
+}
 
-        reading.windowsAbove += peak > threshold ? 1 : 0;
-        if (peak > worst)
-        {
-            worst = peak;
-            worstAt = peakAt;
-        }
+namespace
+{
+float decibelsOf (double gain) { return (float) (20.0 * std::log10 (juce::jmax (gain, 1.0e-12))); }
+} // namespace
+
+HighBandPeaks::Reading HighBandPeaks::read (float thresholdDecibels) const
+{
+    Reading reading;
+    const double threshold = std::pow (10.0, thresholdDecibels / 20.0);
+    Window worst { 0.0, measureFrom };
+
+    for (const auto& w : windows())
+    {
+        reading.windowsAbove += w.peak > threshold ? 1 : 0;
+        if (w.peak > worst.peak)
+            worst = w;
     }
 
-    reading.worstDecibels = (float) (20.0 * std::log10 (juce::jmax (worst, 1.0e-12)));
-    reading.worstSeconds = (double) worstAt / rate;
+    reading.worstDecibels = decibelsOf (worst.peak);
+    reading.worstSeconds = (double) worst.at / rate;
     return reading;
+}
+
+std::vector<float> HighBandPeaks::windowDecibels() const
+{
+    std::vector<float> decibels;
+    for (const auto& w : windows())
+        decibels.push_back (decibelsOf (w.peak));
+    return decibels;
 }
 } // namespace sound

@@ -32,9 +32,19 @@ public:
     // Filters everything added so far and reads its peaks.
     Reading read (float thresholdDecibels = -60.0f) const;
 
+    // The peak of every 1 ms window of the measured span, in dBFS, in order.
+    std::vector<float> windowDecibels() const;
+
     void clear();
 
 private:
+    struct Window
+    {
+        double peak;
+        juce::int64 at;
+    };
+    std::vector<Window> windows() const;
+
     double rate;
     juce::int64 measureFrom, measureTo;
     std::vector<float> left, right;
