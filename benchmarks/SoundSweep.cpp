@@ -26,7 +26,7 @@ void printUsage (std::FILE* to)
                   "usage: drissel-sound-sweep clicks [--seeds N] [--first-seed K] [--rates LIST] [--sizes LIST]\n"
                   "                                  [--feedback LIST] [--freeze LIST] [--blocks LIST] [--seconds S]\n"
                   "                                  [--pitched [--modes LIST] [--pitches LIST] [--shapes LIST]]\n"
-                  "       drissel-sound-sweep presets [--seeds N] [--first-seed K] [--rates LIST] [--seconds S]\n"
+                  "       drissel-sound-sweep presets [--seeds N] [--first-seed K] [--rates LIST] [--seconds S] [--tone HZ]\n"
                   "       drissel-sound-sweep peaks [--seconds S] [--rate HZ]\n"
                   "  clicks   the click figure: the worst 1 ms peak (dBFS) of the output high-passed above 9 kHz\n"
                   "           (10th-order Butterworth, forwards and backwards), from 1.25 s on, of a 441.5 Hz sine at\n"
@@ -52,7 +52,9 @@ void printUsage (std::FILE* to)
                   "                    each direction (both, down, up; the step then does not matter), for each shape\n"
                   "  --modes LIST      pitch modes of the grid: chromatic, octaves, fifths, major, minor (default octaves)\n"
                   "  --pitches LIST    \"Pitch\" in semitones of the grid (default 0,12,24)\n"
-                  "  --shapes LIST     shapes of the grid, 0 rectangle to 3 linear attack (default 0,1,2,3)\n");
+                  "  --shapes LIST     shapes of the grid, 0 rectangle to 3 linear attack (default 0,1,2,3)\n"
+                  "  --tone HZ         the sine's frequency (presets; default 441.5): below 1.5 kHz, what pitched-up\n"
+                  "                    feedback makes of it stays below 9 kHz\n");
 }
 
 [[noreturn]] void fail (const std::string& message)
@@ -120,6 +122,7 @@ struct Options
     std::vector<int> modes { 1 };
     std::vector<double> pitches { 0, 12, 24 };
     std::vector<int> shapes { 0, 1, 2, 3 };
+    double tone = 441.5;
 };
 
 Options parse (int argc, char** argv)
@@ -163,6 +166,7 @@ Options parse (int argc, char** argv)
                 options.freezes.push_back (indexOf ({ "off", "on" }, word, argument) == 1);
         }
         else if (argument == "--pitched") options.pitched = true;
+        else if (argument == "--tone")    options.tone = number (value(), argument);
         else if (argument == "--modes")
         {
             options.modes.clear();
@@ -356,8 +360,8 @@ std::pair<float, size_t> mostIsolated (const std::vector<float>& windows)
 
 void sweepPresets (const Options& options)
 {
-    std::printf ("click figure, dBFS, of each factory preset on the sine, steady, over seeds %d to %d, %.2f s measured each\n",
-                 options.firstSeed, options.firstSeed + options.seeds - 1, options.seconds);
+    std::printf ("click figure, dBFS, of each factory preset on the %.3f Hz sine, steady, over seeds %d to %d, %.2f s measured each\n",
+                 options.tone, options.firstSeed, options.firstSeed + options.seeds - 1, options.seconds);
     std::printf ("%-12s %6s %7s %5s %8s %7s %8s %5s %8s %5s\n", "preset", "rate", "worst", "seed", "at s", "steady",
                  "isolated", "seed", "at s", ">-60");
 
@@ -373,7 +377,8 @@ void sweepPresets (const Options& options)
             {
                 sound::Rig rig (512, rate, seed);
                 rig.choose (preset);
-                const auto signal = [rate] (juce::int64 frame) { return sound::clickFigureSine (frame, rate); };
+                const auto signal = [rate, tone = options.tone] (juce::int64 frame)
+                { return sound::clickFigureSine (frame, rate, tone); };
                 sound::HighBandPeaks peaks (rate, measuredFrom, measuredFrom + options.seconds);
                 rig.run (measuredFrom + options.seconds + runOn, signal,
                          [&peaks] (const auto&, const auto& output) { peaks.add (output); });

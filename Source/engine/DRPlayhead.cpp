@@ -344,12 +344,15 @@ bool DRPlayhead::nearsWriteHead (int numSamples) const
     Range read (position - span, position + span);
 
     // Indices round the capture circle: a stretch read, before or after its own wrap, meets the
-    // writer where any of its copies a capture length apart does.
+    // writer where any of its copies a capture length apart does. Both lie below twice the
+    // capture's length, so a copy a length on counts only where the writer's reach or the
+    // stretch runs over an end, and a copy a length back only where the stretch runs over its end.
+    const bool writtenWraps = written.getEnd() > captureLength;
     const auto meetsWriter = [&] (Range indices)
     {
         return overlaps (indices, written)
-            || overlaps (indices - captureLength, written)
-            || overlaps (indices + captureLength, written);
+            || ((writtenWraps || indices.getStart() < 0) && overlaps (indices + captureLength, written))
+            || (indices.getEnd() > captureLength && overlaps (indices - captureLength, written));
     };
 
     if (looped.contains (read))

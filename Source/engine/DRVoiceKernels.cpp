@@ -540,10 +540,9 @@ DRISSEL_ALWAYS_INLINE void renderRunOf (Run& voice, Sink& sink, int base, const 
                                             const int intoStartFade = fromStart < fadeLength ? fromStart : fadeLength;
                                             const int intoEndFade = toEnd < fadeLength ? toEnd : fadeLength;
                                             const int grainFadeLeft = fadeInLeft > 0 ? fadeInLeft : 0;
-                                            const float startFade = edgeFadeGain (intoStartFade);
-                                            const float endFade = edgeFadeGain (intoEndFade);
+                                            const float edgeFade = passEdgeGain (intoStartFade, intoEndFade);
                                             const float grainFade = 1.0f - (float) grainFadeLeft * perFadeInSample;
-                                            gains[j] = w * startFade * endFade * grainFade * levels[j];
+                                            gains[j] = w * edgeFade * grainFade * levels[j];
                                         });
 
                 sink.template run<fused> (base + k + done, inLeft, inRight, index + direction * done, direction, piece,
@@ -561,10 +560,8 @@ DRISSEL_ALWAYS_INLINE void renderRunOf (Run& voice, Sink& sink, int base, const 
 
         // Short fades at both ends of every pass, so that the jump from the loop's end back to
         // its start never clicks, whatever the window.
-        if (fromStart < fadeLength)
-            w *= edgeFadeGain (fromStart);
-        if (toEnd < fadeLength)
-            w *= edgeFadeGain (toEnd);
+        if (fromStart < fadeLength || toEnd < fadeLength)
+            w *= passEdgeGain (juce::jmin (fromStart, fadeLength), juce::jmin (toEnd, fadeLength));
 
         // A grain started in the middle of its loop would otherwise begin at full level.
         if (fadeIn > 0)

@@ -238,14 +238,18 @@ struct Quadratic
 // The length of the fades at both edges of every pass (the voice's fadeLength).
 constexpr int passEdgeFade = 512;
 
-// The gain of an edge fade, samplesIn samples from the pass's edge (0 to passEdgeFade): an
-// S-curve, 3u^2 - 2u^3, that leaves the edge and reaches full level with no slope. A straight
-// fade's two corners are kinks, which a grain pitched up plays in fewer output samples and a
-// window with a steep start ("no attack") sharpens: they came through above 9 kHz at -60 dBFS
-// and more. Plain multiplies, so every copy of the loops gives the same value to the bit.
-DRISSEL_ALWAYS_INLINE float edgeFadeGain (int samplesIn)
+// The gain of the edge fades, intoStart samples from the pass's start and intoEnd from its end
+// (each at most passEdgeFade): an S-curve, 3u^2 - 2u^3, of the product of the two straight
+// fades, which leaves each edge and reaches full level with no slope. A straight fade's two
+// corners are kinks, which a grain pitched up plays in fewer output samples and a window with a
+// steep start ("no attack") sharpens: they came through above 9 kHz at -60 dBFS and more. Where
+// the two fades overlap (loops shorter than two of them) their product is still smooth, and
+// elsewhere one of them is 1; one S-curve costs half of two. Plain multiplies, and scales that
+// are powers of two, so every copy of the loops gives the same value to the bit.
+DRISSEL_ALWAYS_INLINE float passEdgeGain (int intoStart, int intoEnd)
 {
-    const float u = (float) samplesIn * (1.0f / (float) passEdgeFade);
+    constexpr float perFadeSample = 1.0f / (float) passEdgeFade;
+    const float u = ((float) intoStart * perFadeSample) * ((float) intoEnd * perFadeSample);
     return u * u * (3.0f - 2.0f * u);
 }
 

@@ -37,16 +37,12 @@ struct Reference
         const int toEnd = loopStart + loopLength - position;
         float w = windowValue ((float) fromStart / (float) loopLength, shape);
 
-        // The edge fades are S-curves, 3u^2 - 2u^3, u going from 0 at the edge to 1.
-        const auto edgeFade = [] (int samplesIn)
-        {
-            const float u = (float) samplesIn / (float) DRPlayhead::fadeLength;
-            return 3.0f * u * u - 2.0f * u * u * u;
-        };
-        if (fromStart < DRPlayhead::fadeLength)
-            w *= edgeFade (fromStart);
-        if (toEnd < DRPlayhead::fadeLength)
-            w *= edgeFade (toEnd);
+        // The edge fades: an S-curve, 3u^2 - 2u^3, of the product u of the straight fades from
+        // each edge (each of them 1 beyond its 512 samples).
+        const float fromStartFade = (float) juce::jmin (fromStart, DRPlayhead::fadeLength) / (float) DRPlayhead::fadeLength;
+        const float toEndFade = (float) juce::jmin (toEnd, DRPlayhead::fadeLength) / (float) DRPlayhead::fadeLength;
+        const float u = fromStartFade * toEndFade;
+        w *= 3.0f * u * u - 2.0f * u * u * u;
         if (fadeIn > 0)
             w *= 1.0f - (float) fadeIn-- / (float) DRPlayhead::fadeLength;
 

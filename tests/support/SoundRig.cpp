@@ -32,11 +32,11 @@ void addPluck (juce::AudioBuffer<float>& buffer, double rate, double start, doub
 }
 } // namespace
 
-std::pair<float, float> clickFigureSine (juce::int64 frame, double rate)
+std::pair<float, float> clickFigureSine (juce::int64 frame, double rate, double frequency)
 {
     const double t = (double) frame / rate;
     const double fade = t < 0.02 ? 0.5 - 0.5 * std::cos (juce::MathConstants<double>::pi * t / 0.02) : 1.0;
-    const auto value = (float) (std::pow (10.0, -12.0 / 20.0) * fade * std::sin (twoPi * 441.5 * t));
+    const auto value = (float) (std::pow (10.0, -12.0 / 20.0) * fade * std::sin (twoPi * frequency * t));
     return { value, value };
 }
 

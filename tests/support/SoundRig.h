@@ -30,8 +30,9 @@ struct Sine
 // The input of the click figure (see HighBandPeaks): a 441.5 Hz sine at -12 dBFS with a 20 ms
 // raised-cosine fade-in, the same on both channels. It has nothing above 3 kHz, and it ends half
 // a cycle off after one second, so wherever old and new audio of the capture meet there is a
-// step, which no grain may play across.
-std::pair<float, float> clickFigureSine (juce::int64 frame, double rate);
+// step, which no grain may play across. A lower frequency keeps what feedback makes of it
+// pitched up below 9 kHz (110.375 Hz ends three eighths of a cycle off).
+std::pair<float, float> clickFigureSine (juce::int64 frame, double rate, double frequency = 441.5);
 
 // A few bars of plucked chords over a bass line: harmonic, with attacks and decays, 8 s long,
 // looped, peaking at -6 dBFS like mastered music turned down a little.
