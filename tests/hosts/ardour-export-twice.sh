@@ -2,6 +2,7 @@
 # Exports one Ardour session twice, each time in a process of its own, as ardour7-export does
 # for a user, and requires the same samples both times: Drissel keeps its random seed in the
 # session, so its grains are the same in every bounce. Once with the VST3, once with the LV2.
+# Then Ardour lists the LV2's presets as the plug-in's own (factory presets).
 #   ardour-export-twice.sh ARTEFACTS LV2_URI WORK_DIR
 # ARTEFACTS is a build's Drissel_artefacts/Release folder. Exits 77 (skipped) without Ardour
 # (scripts/install-deps.sh --hosts installs it).
@@ -52,4 +53,12 @@ for format in VST3 LV2; do
     status=1
   fi
 done
+# The LV2's presets, as Ardour files them: the plug-in's own (factory), not the user's.
+names="$(grep -o 'rdfs:label "[^"]*"' "$HOME/.lv2/Drissel.lv2/manifest.ttl" | sed 's/rdfs:label "\(.*\)"/\1/' | paste -sd '|')"
+sed -e "s|@SESSION_DIR@|$work/presets|" -e "s|@PLUGIN_ID@|$lv2_uri|" -e "s/@PRESETS@/$names/" \
+  "$here/ardour-presets.lua" > "$work/presets.lua"
+ardour7-lua "$work/presets.lua" > "$work/presets.log" 2>&1 || { cat "$work/presets.log"; exit 1; }
+listed="$(grep -c '^preset .*: factory$' "$work/presets.log" || true)"
+echo "LV2: $listed of $(echo "$names" | tr '|' '\n' | wc -l) presets listed as the plug-in's own"
+grep '^preset ' "$work/presets.log" | grep -v ': factory$' && status=1
 exit $status

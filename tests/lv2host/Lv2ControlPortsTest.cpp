@@ -213,6 +213,7 @@ TEST_F (Lv2ControlPorts, AProjectSavedBeforeTheControlPortsOpensAsItWasSaved)
 TEST_F (Lv2ControlPorts, APresetSetsThePortsAsWellAsTheProgram)
 {
     LilvNodeHolder presetClass { lilv_new_uri (host.getWorld(), LV2_PRESETS__Preset) };
+    LilvNodeHolder comment { lilv_new_uri (host.getWorld(), "http://www.w3.org/2000/01/rdf-schema#comment") };
     auto* presets = lilv_plugin_get_related (plugin, presetClass.node);
     ASSERT_GT (lilv_nodes_size (presets), 0u);
 
@@ -220,6 +221,9 @@ TEST_F (Lv2ControlPorts, APresetSetsThePortsAsWellAsTheProgram)
     {
         const auto* preset = lilv_nodes_get (presets, i);
         lilv_world_load_resource (host.getWorld(), preset);
+        // Ardour lists a preset as the plug-in's own when it has a comment, else as the user's.
+        const LilvNodeHolder presetComment { lilv_world_get (host.getWorld(), preset, comment.node, nullptr) };
+        EXPECT_NE (presetComment.node, nullptr) << lilv_node_as_uri (preset);
         std::unique_ptr<LilvState, decltype (&lilv_state_free)> state {
             lilv_state_new_from_world (host.getWorld(), host.getMap(), preset), lilv_state_free };
         ASSERT_NE (state, nullptr) << lilv_node_as_uri (preset);
