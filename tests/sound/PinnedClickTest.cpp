@@ -20,6 +20,9 @@ struct ClickCase
     // a step of its own.
     bool randomOctaves = false;
     int direction = 0; // the "Pitch Direction" choice: 0 both, 1 down, 2 up
+    // Every grain at this many semitones (in octaves), in this shape; -1 leaves the default.
+    float semitones = 0.0f;
+    int shape = -1;
 };
 
 sound::HighBandPeaks::Reading listen (const ClickCase& param)
@@ -30,6 +33,13 @@ sound::HighBandPeaks::Reading listen (const ClickCase& param)
     rig.set (ParameterIDs::feedback, 0.0f);
     rig.set (ParameterIDs::grainCount, 8.0f);
     rig.set (ParameterIDs::size, param.sizeMs);
+    if (param.semitones != 0.0f)
+    {
+        rig.set (ParameterIDs::pitchMode, 1.0f);
+        rig.set (ParameterIDs::pitch, param.semitones / 24.0f);
+    }
+    if (param.shape >= 0)
+        rig.set (ParameterIDs::shape, (float) param.shape);
     if (param.randomOctaves)
     {
         rig.set (ParameterIDs::pitchMode, 1.0f);
@@ -54,6 +64,7 @@ std::string nameOf (const ClickCase& param)
 
 class CaptureWrap : public ::testing::TestWithParam<ClickCase> {};
 class RegroupedGrain : public ::testing::TestWithParam<ClickCase> {};
+class PitchedUpGrain : public ::testing::TestWithParam<ClickCase> {};
 } // namespace
 
 // Where the one-second recording wraps, the write head sits near the capture's end while the
@@ -85,3 +96,17 @@ INSTANTIATE_TEST_SUITE_P (RandomOctaves, RegroupedGrain,
                           ::testing::Values (ClickCase { 48000.0, 250.0f, 5, 2.2164, true, 0 },
                                              ClickCase { 48000.0, 250.0f, 10, 9.5458, true, 2 }),
                           [] (const auto& info) { return nameOf (info.param) + (info.param.direction == 2 ? "Up" : "Both"); });
+
+// A grain two octaves up plays its pass's edge fades in a quarter of their samples, and at
+// 192 kHz those are a quarter of the time they are at 48 kHz: the corners of straight fades came
+// through above 9 kHz (-49.0 dBFS for the no-attack window, -52.1 for the rectangle). The edges
+// leave and reach full level with no slope, and the fades last as long at every rate.
+TEST_P (PitchedUpGrain, HasNoKinksAtItsPassEdges)
+{
+    EXPECT_LE (listen (GetParam()).worstDecibels, -60.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P (TwoOctavesUpAt192kHz, PitchedUpGrain,
+                          ::testing::Values (ClickCase { 192000.0, 30.0f, 8, 5.6591, false, 0, 24.0f, 1 },
+                                             ClickCase { 192000.0, 30.0f, 1, 7.0651, false, 0, 24.0f, 0 }),
+                          [] (const auto& info) { return nameOf (info.param) + (info.param.shape == 0 ? "Rectangle" : "NoAttack"); });
