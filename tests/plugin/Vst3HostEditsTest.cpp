@@ -1,0 +1,104 @@
+// What a host learns through its component handler when the plug-in takes a value other than
+// the one the host sent, or a program the host chose sets the other parameters: a host keeps its
+// own copy of the values, and reads it back (pluginval restoring a state reads it right after).
+#include "ExpectedParameters.h"
+#include "NativeVst3.h"
+
+#include <gtest/gtest.h>
+
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+
+#include <cstring>
+#include <map>
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace
+{
+// Records the last value of every edit the plug-in reports.
+class RecordingHandler final : public IComponentHandler
+{
+public:
+    tresult PLUGIN_API beginEdit (ParamID) override { return kResultOk; }
+    tresult PLUGIN_API performEdit (ParamID id, ParamValue value) override
+    {
+        edits[id] = value;
+        return kResultOk;
+    }
+    tresult PLUGIN_API endEdit (ParamID) override { return kResultOk; }
+    tresult PLUGIN_API restartComponent (int32) override { return kResultOk; }
+
+    tresult PLUGIN_API queryInterface (const TUID iid, void** object) override
+    {
+        if (std::memcmp (iid, IComponentHandler_iid, sizeof (TUID)) == 0 || std::memcmp (iid, FUnknown_iid, sizeof (TUID)) == 0)
+        {
+            *object = this;
+            return kResultOk;
+        }
+        *object = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    std::map<ParamID, ParamValue> edits;
+};
+
+ParamID programParameter (IEditController& controller)
+{
+    for (int32 i = 0; i < controller.getParameterCount(); ++i)
+    {
+        ParameterInfo info {};
+        if (controller.getParameterInfo (i, info) == kResultOk && (info.flags & ParameterInfo::kIsProgramChange) != 0)
+            return info.id;
+    }
+    return kNoParamId;
+}
+} // namespace
+
+TEST (Vst3HostEdits, AHostLearnsAtOnceWhatAParameterTookAndWhatAProgramSet)
+{
+    NativeVst3Module module;
+    ASSERT_TRUE (module.isLoaded());
+    auto instance = module.createInstance();
+    ASSERT_EQ (instance->setupError(), "");
+    auto& controller = *instance->controller.get();
+    RecordingHandler handler;
+    controller.setComponentHandler (&handler);
+
+    // An on/off parameter takes 0 or 1 of whatever the host sends, and says which.
+    const auto freeze = parameterId (controller, "Freeze");
+    for (const double sent : { 0.7, 0.3, 0.664151 })
+    {
+        handler.edits.clear();
+        controller.setParamNormalized (freeze, sent);
+        const double taken = sent > 0.5 ? 1.0 : 0.0;
+        EXPECT_EQ (controller.getParamNormalized (freeze), taken) << sent;
+        ASSERT_EQ (handler.edits.count (freeze), 1u) << sent;
+        EXPECT_EQ (handler.edits[freeze], taken) << sent;
+    }
+
+    // A value taken as sent is the host's own: nothing to report.
+    handler.edits.clear();
+    controller.setParamNormalized (parameterId (controller, "Mix"), 0.25);
+    EXPECT_TRUE (handler.edits.empty());
+
+    // Choosing "Minor Haze" switches Freeze off and sets Size to 500 ms, among others: the host
+    // hears of each value that changed.
+    controller.setParamNormalized (freeze, 1.0);
+    handler.edits.clear();
+    const auto program = programParameter (controller);
+    ASSERT_NE (program, kNoParamId);
+    controller.setParamNormalized (program, 0.5);
+    for (const char* title : { "Freeze", "Size", "Pitch Mode", "Mix" })
+    {
+        const auto id = parameterId (controller, title);
+        ASSERT_EQ (handler.edits.count (id), 1u) << title;
+        EXPECT_EQ (handler.edits[id], controller.getParamNormalized (id)) << title;
+    }
+    EXPECT_EQ (handler.edits[freeze], 0.0);
+    EXPECT_EQ (parameterText (controller, parameterId (controller, "Size")), "500ms");
+
+    controller.setComponentHandler (nullptr);
+}
