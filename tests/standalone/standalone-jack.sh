@@ -22,7 +22,7 @@ set -e
 echo "without a display: exit $status, \"$message\""
 [ "$status" = 1 ] && [[ "$message" == *"no display"* ]] || fail "without a display"
 
-help="$(xvfb-run -a "$program" --help 2>&1)"
+help="$(timeout 20 xvfb-run -a "$program" --help 2>&1 || true)"
 echo "--help: $(echo "$help" | head -1)"
 [[ "$help" == usage:* ]] || fail "--help on a display"
 
