@@ -210,6 +210,31 @@ TEST_F (Lv2ControlPorts, AProjectSavedBeforeTheControlPortsOpensAsItWasSaved)
     EXPECT_TRUE (nearlyEqual (values["Mix"], otherValues.at ("Mix"))) << values["Mix"];
 }
 
+// A state folder saved by a host that keeps the port values in its own project (Ardour), opened
+// by one that finds none there (jalv): LV2 has the host own the ports, so the plug-in plays
+// what the host shows instead of the values in its state string.
+TEST_F (Lv2ControlPorts, AStateRestoredWithoutPortValuesPlaysWhatTheHostShows)
+{
+    auto saving = runningInstance();
+    for (const auto& expected : expectedPorts)
+        saving->control (expected.symbol) = otherValues.at (expected.id) * expected.scale;
+    saving->runSilence (64);
+    const auto saved = stateStringOf (*saving);
+
+    std::unique_ptr<LilvState, decltype (&lilv_state_free)> state { stateHoldingOnly (host, DRISSEL_LV2_URI, saved, true),
+                                                                    lilv_state_free };
+    ASSERT_NE (state, nullptr);
+    Lv2Instance opening (host, *plugin, InstalledLv2::sampleRate);
+    opening.activate();
+    opening.runSilence (64);
+    opening.restoreState (*state);
+    opening.runSilence (512);
+    EXPECT_EQ (disagreements (opening), "") << "after a state without port values";
+    for (const auto& expected : expectedPorts)
+        EXPECT_FLOAT_EQ (opening.control (expected.symbol), expectedParameter (expected.id).defaultValue * expected.scale)
+            << expected.id;
+}
+
 TEST_F (Lv2ControlPorts, APresetSetsThePortsAsWellAsTheProgram)
 {
     LilvNodeHolder presetClass { lilv_new_uri (host.getWorld(), LV2_PRESETS__Preset) };

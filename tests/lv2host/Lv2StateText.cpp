@@ -97,11 +97,13 @@ std::string withParameterValues (std::string stateBytes, const std::map<std::str
     return stateBytes;
 }
 
-LilvState* stateHoldingOnly (Lv2Host& host, const std::string& pluginUri, const std::string& stateString)
+LilvState* stateHoldingOnly (Lv2Host& host, const std::string& pluginUri, const std::string& stateString,
+                             bool portsHoldValues)
 {
+    const auto mark = portsHoldValues ? " ; <" + pluginUri + ":PortsHoldValues> true" : std::string();
     const auto turtle = "<urn:drissel:saved-project> a <http://lv2plug.in/ns/ext/presets#Preset> ;\n"
                         "    <http://lv2plug.in/ns/lv2core#appliesTo> <" + pluginUri + "> ;\n"
                         "    <http://lv2plug.in/ns/ext/state#state> [ <" + pluginUri + ":StateString> \""
-                        + turtleString (stateString) + "\" ] .\n";
+                        + turtleString (stateString) + "\"" + mark + " ] .\n";
     return lilv_state_new_from_string (host.getWorld(), host.getMap(), turtle.c_str());
 }

@@ -22,5 +22,8 @@ std::string withParameterValues (std::string stateBytes, const std::map<std::str
 
 // A state as a project saved before the plug-in had control ports holds it: the state string
 // and no port values. Text that is not a valid state string is passed on as it is (characters
-// Turtle cannot hold as they are are escaped). Caller frees; nullptr if lilv refuses it.
-LilvState* stateHoldingOnly (Lv2Host& host, const std::string& pluginUri, const std::string& stateString);
+// Turtle cannot hold as they are are escaped). With portsHoldValues, the mark the plug-in now
+// saves with its state, as a state folder from a host that keeps the port values elsewhere
+// (Ardour's session) holds it. Caller frees; nullptr if lilv refuses it.
+LilvState* stateHoldingOnly (Lv2Host& host, const std::string& pluginUri, const std::string& stateString,
+                             bool portsHoldValues = false);
