@@ -42,6 +42,12 @@ stop() {
 }
 trap stop EXIT
 for _ in $(seq 1 50); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
+if ! jack_lsp >/dev/null 2>&1; then
+  # A machine where no JACK server can run (no shared memory for it): the checks above stand.
+  cat "$work/jackd.log"
+  [ "$failed" = 0 ] && { echo "skipped: the JACK server did not start"; exit 77; }
+  exit 1
+fi
 
 # Its settings as a user leaves them: JACK chosen in the audio settings, the input unmuted.
 cat > "$HOME/.config/Drissel.settings" <<SETTINGS
