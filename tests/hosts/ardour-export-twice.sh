@@ -46,7 +46,7 @@ for format in VST3 LV2; do
     ardour7-export -b float -o "$work/$format-$run.wav" "$session" session > "$work/export-$format-$run.log" 2>&1 \
       || { cat "$work/export-$format-$run.log"; exit 1; }
   done
-  if result="$(python3 "$here/wav-samples-equal.py" "$work/$format-1.wav" "$work/$format-2.wav")"; then
+  if result="$(python3 -B "$here/wav-samples-equal.py" "$work/$format-1.wav" "$work/$format-2.wav")"; then
     echo "$format: two exports, $result"
   else
     echo "$format: two exports, $result"

@@ -3,8 +3,9 @@ chirp, applies Drissel to the selection with two of its factory presets, exports
 checks that the dry share of the first samples is what the preset's Mix says (the grains and
 the room are silent that early). Prints what it measured; exit status 1 if a value is wrong."""
 import os
-import struct
 import sys
+
+from wavdata import samples
 
 folder = sys.argv[1]
 uid = os.getuid()
@@ -26,22 +27,6 @@ def command(text):
     if not lines[-1].endswith("OK"):
         sys.exit(f"{text}: " + " / ".join(lines))
     return lines
-
-
-def samples(path):
-    data = open(path, "rb").read()
-    position, bits = 12, None
-    while position + 8 <= len(data):
-        chunk, size = data[position:position + 4], struct.unpack("<I", data[position + 4:position + 8])[0]
-        body = data[position + 8:position + 8 + size]
-        if chunk == b"fmt ":
-            bits = struct.unpack("<H", body[14:16])[0]
-        elif chunk == b"data":
-            if bits == 32:
-                return struct.unpack(f"<{len(body) // 4}f", body)
-            return [v / 32768.0 for v in struct.unpack(f"<{len(body) // 2}h", body)]
-        position += 8 + size + (size & 1)
-    sys.exit(f"{path}: no audio")
 
 
 def chirp_track():

@@ -79,4 +79,4 @@ for _ in $(seq 1 60); do
   sleep 1
 done
 sleep 3
-timeout 120 python3 "$here/audacity-apply.py" "$work/out"
+timeout 120 python3 -B "$here/audacity-apply.py" "$work/out"

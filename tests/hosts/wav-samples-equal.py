@@ -5,23 +5,11 @@ import math
 import struct
 import sys
 
-
-def samples(path):
-    data = open(path, "rb").read()
-    position, channels, bits = 12, None, None
-    while position + 8 <= len(data):
-        chunk, size = data[position:position + 4], struct.unpack("<I", data[position + 4:position + 8])[0]
-        body = data[position + 8:position + 8 + size]
-        if chunk == b"fmt ":
-            channels, bits = struct.unpack("<H", body[2:4])[0], struct.unpack("<H", body[14:16])[0]
-        elif chunk == b"data":
-            return body, channels, bits
-        position += 8 + size + (size & 1)
-    sys.exit(f"{path}: no audio")
+from wavdata import audio_chunk
 
 
-a, channels, bits = samples(sys.argv[1])
-b, _, _ = samples(sys.argv[2])
+a, channels, bits = audio_chunk(sys.argv[1])
+b, _, _ = audio_chunk(sys.argv[2])
 if a == b:
     print(f"same samples: {len(a) // (channels * bits // 8)} frames")
     sys.exit(0)
