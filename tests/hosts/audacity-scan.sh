@@ -40,6 +40,9 @@ mod-script-pipe=$(date -r "$module" +%Y-%m-%dT%H:%M:%S)
 CONFIG
 
 registry="$HOME/.config/audacity/pluginregistry.cfg"
+# Audacity's scripting pipes have one name per user, in /tmp: one run at a time on the machine.
+exec 9> "/tmp/drissel-audacity-test.$(id -u).lock"
+flock 9
 pipes=("/tmp/audacity_script_pipe.to.$(id -u)" "/tmp/audacity_script_pipe.from.$(id -u)")
 runner=""
 start_audacity() {
