@@ -1,3 +1,4 @@
+#include "InstructionSets.h"
 #include "SoundRig.h"
 
 #include "shell/ParameterIDs.h"
@@ -66,13 +67,15 @@ juce::AudioBuffer<float> play (DRProcessor& processor, const std::vector<int>& l
     return output;
 }
 
-juce::AudioBuffer<float> render (const Settings& settings, const std::vector<int>& lengths, const sound::Music& music)
+juce::AudioBuffer<float> render (const Settings& settings, const std::vector<int>& lengths, const sound::Music& music,
+                                 DRInstructionSet set)
 {
     DRProcessor processor;
     for (const auto& [id, value] : settings.values)
         setPlainValue (processor.parameters, id.toString(), value);
 
     processor.engine->seedRandom (3);
+    processor.engine->useInstructionSet (set);
     return play (processor, lengths, music);
 }
 
@@ -86,7 +89,12 @@ int firstDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<
 }
 } // namespace
 
-TEST (BlockPartition, OutputIsTheSameToTheBitWhateverTheBlockLengths)
+// In every copy of the hot loops the processor runs: a host on a processor without AVX-512 runs
+// other loops, whose vectors and last samples are cut where its blocks end.
+using BlockPartitionInEveryCopy = EachInstructionSet;
+DRISSEL_FOR_EACH_INSTRUCTION_SET (BlockPartition, BlockPartitionInEveryCopy);
+
+TEST_P (BlockPartitionInEveryCopy, OutputIsTheSameToTheBitWhateverTheBlockLengths)
 {
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     const sound::Music music (rate);
@@ -94,13 +102,14 @@ TEST (BlockPartition, OutputIsTheSameToTheBitWhateverTheBlockLengths)
     for (const auto& settings : settingsTable)
     {
         SCOPED_TRACE (settings.name);
-        const auto reference = render (settings, { 512 }, music);
+        const auto reference = render (settings, { 512 }, music, GetParam());
         ASSERT_GT (reference.getRMSLevel (0, length / 2, length / 2), 1.0e-3f);
 
         for (const auto& lengths : cuts)
         {
             SCOPED_TRACE (describe (lengths));
-            EXPECT_EQ (firstDifference (render (settings, lengths, music), reference), -1) << "first different sample";
+            EXPECT_EQ (firstDifference (render (settings, lengths, music, GetParam()), reference), -1)
+                << "first different sample";
         }
     }
 }
