@@ -61,15 +61,6 @@ void DRAbout::openWithFocus (juce::Component* returnFocusTo)
     backButton.grabKeyboardFocus();
 }
 
-bool DRAbout::keyPressed (const juce::KeyPress& key)
-{
-    if (! key.isKeyCode (juce::KeyPress::escapeKey))
-        return false;
-
-    setVisible (false);
-    return true;
-}
-
 void DRAbout::visibilityChanged()
 {
     if (! isVisible())

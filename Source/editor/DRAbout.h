@@ -9,8 +9,8 @@
 
 // The about panel: logo, version and the maker's web address, which opens the home page when
 // clicked. It is opaque and covers the editor below the header band; "back" hides it, and so
-// does Escape. Opened from the keyboard, it takes the focus and keeps it until it closes, then
-// gives it back.
+// does Escape (which the editor handles for both overlays, wherever the focus is). Opened from
+// the keyboard, it takes the focus and keeps it until it closes, then gives it back.
 class DRAbout : public juce::Component
 {
 public:
@@ -19,7 +19,6 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    bool keyPressed (const juce::KeyPress&) override;
     void visibilityChanged() override;
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 

@@ -34,7 +34,8 @@ public:
     void resized() override;
 
     // Tab with nothing focused goes to the first control (Shift+Tab to the last); Escape closes
-    // an open overlay.
+    // an open overlay, whether the focus is in it (the overlay passes the key on) or not (it
+    // was opened with the mouse).
     bool keyPressed (const juce::KeyPress&) override;
     void focusOfChildComponentChanged (juce::Component::FocusChangeType) override;
     std::unique_ptr<juce::ComponentTraverser> createFocusTraverser() override;

@@ -49,13 +49,6 @@ void DRPitchTypeMenuOverlay::pick (Item& picked)
 bool DRPitchTypeMenuOverlay::keyPressed (const juce::KeyPress& key)
 {
     const auto code = key.getKeyCode();
-
-    if (code == juce::KeyPress::escapeKey)
-    {
-        setVisible (false);
-        return true;
-    }
-
     const auto focused = std::find_if (items.begin(), items.end(), [] (const auto& item) { return item->hasKeyboardFocus (false); });
 
     if (focused == items.end())

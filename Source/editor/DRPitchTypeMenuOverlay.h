@@ -12,7 +12,8 @@
 // frame around its list, so the editor stays visible around it, and closes on a press outside
 // the list or on the release after a press on an item. From the keyboard the focus moves
 // over the items with the arrows (Home and End to the first and last), Return or Space picks
-// the item that has it and Escape closes the list; the focus then goes back where it was.
+// the item that has it and Escape (the editor's) closes the list; the focus then goes back
+// where it was.
 class DRPitchTypeMenuOverlay : public juce::Component
 {
 public:
