@@ -217,12 +217,11 @@ TEST_F (DamagedCapture, EveryDamagedFieldIsRefusedWholeAndLeavesNothingBehind)
     {
         SCOPED_TRACE (c.name);
         const auto before = saved (processor);
-        const auto start = juce::Time::getMillisecondCounterHiRes();
+        // A header that once hung the loader shows as a test that never ends: ctest's timeout
+        // catches it, where a clock here would only measure the machine.
         restore (processor, frozenState (c.text));
-        const auto took = juce::Time::getMillisecondCounterHiRes() - start;
 
         EXPECT_TRUE (saved (processor) == before);
-        EXPECT_LT (took, 1000.0); // a hang shows as a test that never ends
         EXPECT_TRUE (playBoth (4));
     }
 
