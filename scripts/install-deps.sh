@@ -38,8 +38,9 @@ packages=(
   # LV2: the manifest checks, and lilv, the host library the LV2 host test loads the bundle with;
   # the LV2 editor's test opens it on a virtual display and clicks in it
   lv2-dev liblilv-dev libx11-dev libxtst-dev xvfb xauth
-  # the Standalone program's JACK devices; the test runs it on a JACK server's dummy driver
-  libjack-jackd2-dev jackd2
+  # the Standalone program's JACK devices; the test runs it on a JACK server's dummy driver and
+  # stops what it started with pkill
+  libjack-jackd2-dev jackd2 procps
 )
 
 # Windows VST3 (scripts/build-windows.sh, tests/windows/): the mingw-w64 cross compiler with

@@ -29,7 +29,9 @@ done
 if [ "$quick" = 1 ]; then
   bash "$repo_root/scripts/install-deps.sh"
 else
-  bash "$repo_root/scripts/install-deps.sh" --windows
+  # The hosts too, so that the whole run drives Drissel in Ardour and Audacity as well: without
+  # them those tests are skipped, as they are in --quick where the hosts may be missing.
+  bash "$repo_root/scripts/install-deps.sh" --windows --hosts
 fi
 configure_release -DDRISSEL_BUILD_TESTS=ON
 say_jobs
@@ -55,11 +57,18 @@ run_ctest ThreadSanitizer env TSAN_OPTIONS="halt_on_error=1 second_deadlock_stac
 # The three state fuzzers (the plug-in's loader, the VST3 and the LV2 bundles), built with clang
 # and the sanitizers in build-fuzz/ and run briefly from the seed corpus, so that they keep
 # building and a loader that breaks on the first structured states fails the run.
+# libFuzzer reports every input that finds something new: its lines go to a log of each run,
+# and only the fuzzer's own last line (inputs run, how many held a capture) is shown, or the end
+# of the log when it fails.
+mkdir -p "$repo_root/build-fuzz"
 for fuzz_target in state vst3 lv2; do
-  if bash "$repo_root/scripts/fuzz.sh" "${DRISSEL_FUZZ_SECONDS:-20}" "$fuzz_target"; then
-    tally_add "fuzzing" 1 0
+  fuzz_log="$repo_root/build-fuzz/fuzz-$fuzz_target.log"
+  if bash "$repo_root/scripts/fuzz.sh" "${DRISSEL_FUZZ_SECONDS:-20}" "$fuzz_target" >"$fuzz_log" 2>&1; then
+    echo "$(tail -n 1 "$fuzz_log") (log: build-fuzz/fuzz-$fuzz_target.log)"
+    tally_add "fuzzing $fuzz_target" 1 0
   else
-    tally_add "fuzzing" 0 1
+    tail -n 60 "$fuzz_log"
+    tally_add "fuzzing $fuzz_target" 0 1
     exit 1
   fi
 done
