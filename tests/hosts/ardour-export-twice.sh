@@ -59,6 +59,9 @@ sed -e "s|@SESSION_DIR@|$work/presets|" -e "s|@PLUGIN_ID@|$lv2_uri|" -e "s/@PRES
   "$here/ardour-presets.lua" > "$work/presets.lua"
 ardour7-lua "$work/presets.lua" > "$work/presets.log" 2>&1 || { cat "$work/presets.log"; exit 1; }
 listed="$(grep -c '^preset .*: factory$' "$work/presets.log" || true)"
-echo "LV2: $listed of $(echo "$names" | tr '|' '\n' | wc -l) presets listed as the plug-in's own"
+named="$(echo "$names" | tr '|' '\n' | grep -c . || true)"
+echo "LV2: $listed of $named presets listed as the plug-in's own"
 grep '^preset ' "$work/presets.log" | grep -v ': factory$' && status=1
+# A manifest whose labels this did not find would otherwise check nothing.
+[ "$named" -gt 0 ] && [ "$listed" = "$named" ] || { echo "FAILED: the LV2's presets as Ardour lists them"; status=1; }
 exit $status
