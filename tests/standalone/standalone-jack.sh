@@ -41,7 +41,7 @@ stop() {
   wait "$server" 2>/dev/null || true
 }
 trap stop EXIT
-for _ in $(seq 1 50); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 1 200); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
 if ! jack_lsp >/dev/null 2>&1; then
   # A machine where no JACK server can run (no shared memory for it): the checks above stand.
   cat "$work/jackd.log"
@@ -63,7 +63,8 @@ cat > "$HOME/.config/Drissel.settings" <<SETTINGS
 SETTINGS
 xvfb-run -a "$program" > "$work/drissel.log" 2>&1 &
 runner=$!
-for _ in $(seq 1 100); do
+# Waits that end as soon as what they wait for is there, long enough for a loaded CI machine.
+for _ in $(seq 1 300); do
   [ "$(jack_lsp 2>/dev/null | grep -c '^Drissel:')" -ge 4 ] && break
   sleep 0.1
 done
@@ -73,7 +74,7 @@ echo "ports: $ports"
 "$probe" Drissel 2 || fail "audio through the Standalone"
 
 # The settings are written a few seconds after a change.
-for _ in $(seq 1 50); do grep -q lastStateFile "$HOME/.config/Drissel.settings" && break; sleep 0.1; done
+for _ in $(seq 1 200); do grep -q lastStateFile "$HOME/.config/Drissel.settings" && break; sleep 0.1; done
 proposed="$(grep -o 'name="lastStateFile" val="[^"]*"' "$HOME/.config/Drissel.settings" || true)"
 echo "save dialog proposes: ${proposed#*val=}"
 [[ "$proposed" == *"/Drissel.state\"" ]] || fail "the save dialog's file name"
