@@ -198,6 +198,16 @@ DRISSEL_AVX2_FMA inline __m128 foldPair (__m256 left0, __m256 right0, __m256 lef
     return _mm_add_ps (_mm256_castps256_ps128 (quads), _mm256_extractf128_ps (quads, 1));
 }
 
+// Eight outputs' partial sums folded into one vector of their totals, added in the same order
+// as foldPair adds them.
+DRISSEL_AVX2_FMA inline __m256 foldEight (const __m256* sums)
+{
+    const __m256 pairs0 = _mm256_hadd_ps (sums[0], sums[1]), pairs1 = _mm256_hadd_ps (sums[2], sums[3]);
+    const __m256 pairs2 = _mm256_hadd_ps (sums[4], sums[5]), pairs3 = _mm256_hadd_ps (sums[6], sums[7]);
+    const __m256 quads0 = _mm256_hadd_ps (pairs0, pairs1), quads1 = _mm256_hadd_ps (pairs2, pairs3);
+    return _mm256_add_ps (_mm256_permute2f128_ps (quads0, quads1, 0x20), _mm256_permute2f128_ps (quads0, quads1, 0x31));
+}
+
 // Four outputs' sums folded together and stored as vectors.
 template <int blocks, int rowLength>
 DRISSEL_AVX2_FMA inline void renderFour (PackedWalk& walk, const float* phases, PhasePick pick, const float* weights,
@@ -209,27 +219,13 @@ DRISSEL_AVX2_FMA inline void renderFour (PackedWalk& walk, const float* phases, 
     for (int o = 0; o < 4; ++o)
         sumsForOneOutput<blocks> (takePlace<rowLength> (walk, phases, pick, weights + o), inLeft, inRight, l[o], r[o]);
 
-    const __m128 first = foldPair (l[0], r[0], l[1], r[1]);
-    const __m128 second = foldPair (l[2], r[2], l[3], r[3]);
-    __m128 lefts = _mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0));
-    __m128 rights = _mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1));
+    // Both channels' four totals in one fold, lefts in the low half: the same additions as
+    // foldPair's, in fewer shuffles.
+    const __m256 sums[8] = { l[0], l[1], l[2], l[3], r[0], r[1], r[2], r[3] };
+    __m256 both = foldEight (sums);
     if (adding)
-    {
-        lefts = _mm_add_ps (lefts, _mm_loadu_ps (left));
-        rights = _mm_add_ps (rights, _mm_loadu_ps (right));
-    }
-    _mm_storeu_ps (left, lefts);
-    _mm_storeu_ps (right, rights);
-}
-
-// Eight outputs' partial sums folded into one vector of their totals, added in the same order
-// as foldPair adds them.
-DRISSEL_AVX2_FMA inline __m256 foldEight (const __m256* sums)
-{
-    const __m256 pairs0 = _mm256_hadd_ps (sums[0], sums[1]), pairs1 = _mm256_hadd_ps (sums[2], sums[3]);
-    const __m256 pairs2 = _mm256_hadd_ps (sums[4], sums[5]), pairs3 = _mm256_hadd_ps (sums[6], sums[7]);
-    const __m256 quads0 = _mm256_hadd_ps (pairs0, pairs1), quads1 = _mm256_hadd_ps (pairs2, pairs3);
-    return _mm256_add_ps (_mm256_permute2f128_ps (quads0, quads1, 0x20), _mm256_permute2f128_ps (quads0, quads1, 0x31));
+        both = _mm256_add_ps (both, _mm256_loadu2_m128 (right, left));
+    _mm256_storeu2_m128 (right, left, both);
 }
 
 // Eight outputs of the shortest kernel folded and stored together: with one step of taps each,
@@ -271,13 +267,29 @@ DRISSEL_ALWAYS_INLINE void renderWith (const DRResamplerKernel& kernel, PhasePic
 
     if (numOutputs >= 8)
     {
+        // The AVX2 loops take their weights worked out a step ahead, so that each output's load of
+        // its weight finds their store done (measured: 2 % of the worst case there, and 4 % dearer
+        // in the AVX-512 loops, which load the weights before the rows).
         typename Loops::Weights eight (packed, pick);
-        float weights[8];
+        float weights[2][8];
+        int current = 0;
+        if constexpr (Loops::weightsAhead)
+            eight.next (weights[current]);
 
         for (; k + 8 <= numOutputs; k += 8)
         {
-            eight.next (weights);
-            Loops::renderEight (packed, phases, pick, weights, inLeft, inRight, left + k, right + k, adding);
+            if constexpr (Loops::weightsAhead)
+            {
+                eight.next (weights[current ^ 1]);
+                Loops::renderEight (packed, phases, pick, weights[current], inLeft, inRight, left + k, right + k,
+                                    adding);
+                current ^= 1;
+            }
+            else
+            {
+                eight.next (weights[0]);
+                Loops::renderEight (packed, phases, pick, weights[0], inLeft, inRight, left + k, right + k, adding);
+            }
         }
     }
 
@@ -304,6 +316,7 @@ struct Avx2Loops
 {
     static constexpr int rowLength = 2 * DRResamplerKernels::stepsOffsetFor (8 * blocks);
     using Weights = EightWeights;
+    static constexpr bool weightsAhead = true;
 
     static DRISSEL_AVX2_FMA void renderEight (PackedWalk& walk, const float* phases, PhasePick pick,
                                               const float* weights, const float* inLeft, const float* inRight,
@@ -427,6 +440,7 @@ struct Avx512Loops
 {
     static constexpr int rowLength = 2 * DRResamplerKernels::stepsOffsetFor (8 * blocks);
     using Weights = EightWeightsAvx512;
+    static constexpr bool weightsAhead = false;
 
     static DRISSEL_AVX512 const float* rowOf (const PackedWalk& walk, const float* phases, PhasePick pick)
     {
