@@ -190,22 +190,37 @@ DRISSEL_AVX2_FMA inline void sumsForOneOutput (OutputPlace place, const float* i
     }
 }
 
+// What _mm256_hadd_ps gives, [a0+a1 a2+a3 b0+b1 b2+b3] in each half, as two shuffles and an
+// addition: the same sums in fewer operations than the instruction takes on the processors
+// measured (the worst case 1 % cheaper with the AVX2 loops).
+DRISSEL_AVX2_FMA inline __m256 pairSums (__m256 a, __m256 b)
+{
+    return _mm256_add_ps (_mm256_shuffle_ps (a, b, _MM_SHUFFLE (2, 0, 2, 0)),
+                          _mm256_shuffle_ps (a, b, _MM_SHUFFLE (3, 1, 3, 1)));
+}
+
 // [l r l' r'] from two outputs' eight partial sums per channel; an output alone is paired with
 // itself, so its sums are added in the same order either way.
 DRISSEL_AVX2_FMA inline __m128 foldPair (__m256 left0, __m256 right0, __m256 left1, __m256 right1)
 {
-    const __m256 quads = _mm256_hadd_ps (_mm256_hadd_ps (left0, right0), _mm256_hadd_ps (left1, right1));
+    const __m256 quads = pairSums (pairSums (left0, right0), pairSums (left1, right1));
     return _mm_add_ps (_mm256_castps256_ps128 (quads), _mm256_extractf128_ps (quads, 1));
 }
 
 // Eight outputs' partial sums folded into one vector of their totals, added in the same order
 // as foldPair adds them.
+// The fold's last steps, from four vectors of pairSums of neighbouring outputs.
+DRISSEL_AVX2_FMA inline __m256 foldEightPaired (const __m256* pairs)
+{
+    const __m256 quads0 = pairSums (pairs[0], pairs[1]), quads1 = pairSums (pairs[2], pairs[3]);
+    return _mm256_add_ps (_mm256_permute2f128_ps (quads0, quads1, 0x20), _mm256_permute2f128_ps (quads0, quads1, 0x31));
+}
+
 DRISSEL_AVX2_FMA inline __m256 foldEight (const __m256* sums)
 {
-    const __m256 pairs0 = _mm256_hadd_ps (sums[0], sums[1]), pairs1 = _mm256_hadd_ps (sums[2], sums[3]);
-    const __m256 pairs2 = _mm256_hadd_ps (sums[4], sums[5]), pairs3 = _mm256_hadd_ps (sums[6], sums[7]);
-    const __m256 quads0 = _mm256_hadd_ps (pairs0, pairs1), quads1 = _mm256_hadd_ps (pairs2, pairs3);
-    return _mm256_add_ps (_mm256_permute2f128_ps (quads0, quads1, 0x20), _mm256_permute2f128_ps (quads0, quads1, 0x31));
+    const __m256 pairs[4] = { pairSums (sums[0], sums[1]), pairSums (sums[2], sums[3]), pairSums (sums[4], sums[5]),
+                              pairSums (sums[6], sums[7]) };
+    return foldEightPaired (pairs);
 }
 
 // Four outputs' sums folded together and stored as vectors.
@@ -235,12 +250,19 @@ DRISSEL_AVX2_FMA inline void renderEightOfOneStep (PackedWalk& walk, const float
                                                    const float* weights, const float* inLeft, const float* inRight,
                                                    float* left, float* right, bool adding)
 {
-    __m256 l[8], r[8];
+    // Each two outputs' sums paired as soon as they are made, so that fewer registers hold them.
+    __m256 leftPairs[4], rightPairs[4];
 
-    for (int o = 0; o < 8; ++o)
-        sumsForOneOutput<1> (takePlace<rowLength> (walk, phases, pick, weights + o), inLeft, inRight, l[o], r[o]);
+    for (int o = 0; o < 8; o += 2)
+    {
+        __m256 l0, r0, l1, r1;
+        sumsForOneOutput<1> (takePlace<rowLength> (walk, phases, pick, weights + o), inLeft, inRight, l0, r0);
+        sumsForOneOutput<1> (takePlace<rowLength> (walk, phases, pick, weights + o + 1), inLeft, inRight, l1, r1);
+        leftPairs[o / 2] = pairSums (l0, l1);
+        rightPairs[o / 2] = pairSums (r0, r1);
+    }
 
-    __m256 lefts = foldEight (l), rights = foldEight (r);
+    __m256 lefts = foldEightPaired (leftPairs), rights = foldEightPaired (rightPairs);
     if (adding)
     {
         lefts = _mm256_add_ps (lefts, _mm256_loadu_ps (left));
