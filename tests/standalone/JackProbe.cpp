@@ -21,7 +21,10 @@ struct Probe
     double phase = 0.0, step = 0.0;
     // Written by JACK's process thread, read once it has stopped.
     std::atomic<long> framesHeard { 0 };
-    double sent = 0.0, heard = 0.0, heardTone = 0.0;
+    double sent = 0.0, heard = 0.0;
+    // What came back, projected on the tone at its own phase: a delay turns the projection, not
+    // its length.
+    double toneCos = 0.0, toneSin = 0.0;
     long framesToSkip = 0;
 };
 
@@ -34,8 +37,9 @@ int process (jack_nframes_t frames, void* data)
                            static_cast<const float*> (jack_port_get_buffer (probe.inputs[1], frames)) };
     for (jack_nframes_t i = 0; i < frames; ++i)
     {
-        const float value = (float) (0.5 * std::sin (probe.phase));
-        probe.phase += probe.step;
+        const double phase = probe.phase;
+        const float value = (float) (0.5 * std::sin (phase));
+        probe.phase = std::fmod (probe.phase + probe.step, 2.0 * M_PI);
         out[0][i] = out[1][i] = value;
         // The first second fills the pipeline; after it, what comes back is measured.
         if (probe.framesToSkip > 0)
@@ -45,6 +49,9 @@ int process (jack_nframes_t frames, void* data)
         }
         probe.sent += (double) value * value;
         probe.heard += 0.5 * ((double) in[0][i] * in[0][i] + (double) in[1][i] * in[1][i]);
+        const double both = 0.5 * ((double) in[0][i] + (double) in[1][i]);
+        probe.toneCos += both * std::cos (phase);
+        probe.toneSin += both * std::sin (phase);
         ++probe.framesHeard;
     }
     return 0;
@@ -106,7 +113,11 @@ int main (int argc, char* argv[])
     }
     const double sentDb = 10.0 * std::log10 (probe.sent / (double) frames);
     const double heardDb = 10.0 * std::log10 (std::max (probe.heard / (double) frames, 1e-20));
-    std::printf ("sent %.1f dBFS into %s, heard %.1f dBFS back over %.1f s\n", sentDb, target.c_str(), heardDb, (double) frames / rate);
+    // A sine of amplitude a projects to a * frames / 2 on its own phase: its power is a^2 / 2.
+    const double toneAmplitude = 2.0 * std::hypot (probe.toneCos, probe.toneSin) / (double) frames;
+    const double toneDb = 10.0 * std::log10 (std::max (0.5 * toneAmplitude * toneAmplitude, 1e-20));
+    std::printf ("sent %.1f dBFS into %s, heard %.1f dBFS back over %.1f s, %.1f dBFS of it the tone\n", sentDb,
+                 target.c_str(), heardDb, (double) frames / rate, toneDb);
     // The dry share alone (80 % at the defaults) comes back 2 dB below what was sent.
-    return heardDb > sentDb - 6.0 ? 0 : 1;
+    return heardDb > sentDb - 6.0 && toneDb > sentDb - 6.0 ? 0 : 1;
 }
