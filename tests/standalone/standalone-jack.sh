@@ -26,9 +26,14 @@ help="$(timeout 20 xvfb-run -a "$program" --help 2>&1 || true)"
 echo "--help: $(echo "$help" | head -1)"
 [[ "$help" == usage:* ]] || fail "--help on a display"
 
-# A server of its own, so that a JACK server a user runs is left alone.
-export JACK_DEFAULT_SERVER="drissel-test-$$"
-jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 > "$work/jackd.log" 2>&1 &
+# A server of its own, so that a JACK server a user runs is left alone. One name for this user's
+# runs, one run at a time: the machine's list of servers has eight entries, and a server that
+# dies without taking its entry back leaves it to the next server of the same name. A new name
+# for every run filled the list within a day of runs, after which no server started.
+exec 9> "/tmp/drissel-jack-test.$(id -u).lock"
+flock 9
+export JACK_DEFAULT_SERVER="drissel-test-$(id -u)"
+jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 > "$work/jackd.log" 2>&1 9>&- &
 server=$!
 runner=""
 stop() {
@@ -61,7 +66,7 @@ cat > "$HOME/.config/Drissel.settings" <<SETTINGS
   <VALUE name="shouldMuteInput" val="0"/>
 </PROPERTIES>
 SETTINGS
-xvfb-run -a "$program" > "$work/drissel.log" 2>&1 &
+xvfb-run -a "$program" > "$work/drissel.log" 2>&1 9>&- &
 runner=$!
 # Waits that end as soon as what they wait for is there, long enough for a loaded CI machine.
 for _ in $(seq 1 300); do
