@@ -49,7 +49,8 @@ start_audacity() {
   rm -rf "$work/tmp" "${pipes[@]}"
   mkdir -p "$work/tmp"
   # Audacity also looks for bundles in ./lv2, and lilv crashes on that relative path if it exists.
-  (cd "$work/cwd" && LV2_PATH="$work/lv2" exec xvfb-run -a -s "-screen 0 1280x1024x24" audacity) >> "$work/audacity.log" 2>&1 &
+  # The lock is this script's alone: an Audacity that outlived it would hold every later run.
+  (cd "$work/cwd" && LV2_PATH="$work/lv2" exec xvfb-run -a -s "-screen 0 1280x1024x24" audacity) >> "$work/audacity.log" 2>&1 9>&- &
   runner=$!
 }
 stop_audacity() {
