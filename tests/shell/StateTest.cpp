@@ -442,7 +442,10 @@ TEST_F (State, ARestoredProjectPlaysTheSameGrainsEveryTime)
         p.setStateInformation (saved.getData(), (int) saved.getSize());
         return playNoise (p, rate, block);
     };
-    EXPECT_TRUE (afterABlock (1) == afterABlock (2));
+    // Whatever seed it drew: a handful across the range instances draw from.
+    const auto fromTheProject = afterABlock (1);
+    for (const juce::int64 drawn : { 2, 3, 40, 977, 65536, 123456789, 2147483646 })
+        EXPECT_TRUE (afterABlock (drawn) == fromTheProject) << "drawn " << drawn;
 
     // The same instance prepared again for a second export.
     first.prepareToPlay (rate, block);
