@@ -301,15 +301,34 @@ DRISSEL_AVX2_FMA void mixSmoothedTriangleAvx2 (Sink& sink, int k, const float* i
         // Played backwards, the lowest of the segments may lie before the pass: multiplied, not
         // shifted, as a negative number may not be.
         segmentPoints<true> (window, lowestSegment * (1 << shift), numPoints, values);
+        // Each segment through its start, middle and end, as segmentThrough has it, in vectors: the
+        // points loaded as they were stored and sorted by shuffles. Worked out one by one, their
+        // eight stores each held up the load of the vector made of them.
+        const __m256 points0 = _mm256_loadu_ps (values), points1 = _mm256_loadu_ps (values + 8),
+                     points2 = _mm256_loadu_ps (values + 16);
+        // [0 2 8 10 | 4 6 12 14] and [1 3 9 11 | 5 7 13 15], put in order across the halves.
+        const __m256 a = _mm256_castpd_ps (
+            _mm256_permute4x64_pd (_mm256_castps_pd (_mm256_shuffle_ps (points0, points1, _MM_SHUFFLE (2, 0, 2, 0))),
+                                   _MM_SHUFFLE (3, 1, 2, 0)));
+        const __m256 middles = _mm256_castpd_ps (
+            _mm256_permute4x64_pd (_mm256_castps_pd (_mm256_shuffle_ps (points0, points1, _MM_SHUFFLE (3, 1, 3, 1))),
+                                   _MM_SHUFFLE (3, 1, 2, 0)));
+        // The ends, points 2 to 16: each segment's start but one further on.
+        const __m256 ends = _mm256_blend_ps (_mm256_permutevar8x32_ps (a, _mm256_setr_epi32 (1, 2, 3, 4, 5, 6, 7, 0)),
+                                             _mm256_broadcastss_ps (_mm256_castps256_ps128 (points2)), 0x80);
+        const float segmentPerSample = 1.0f / (float) window.segmentLength; // a power of two: exact
+        const __m256 b = _mm256_mul_ps (_mm256_sub_ps (_mm256_sub_ps (_mm256_mul_ps (_mm256_set1_ps (4.0f), middles),
+                                                                      _mm256_mul_ps (_mm256_set1_ps (3.0f), a)),
+                                                       ends),
+                                        _mm256_set1_ps (segmentPerSample));
+        const __m256 c = _mm256_mul_ps (_mm256_sub_ps (_mm256_mul_ps (_mm256_set1_ps (2.0f), _mm256_add_ps (a, ends)),
+                                                       _mm256_mul_ps (_mm256_set1_ps (4.0f), middles)),
+                                        _mm256_set1_ps (segmentPerSample * segmentPerSample));
+        // For the last samples, one at a time.
         alignas (32) float as[segmentsInRegisters], bs[segmentsInRegisters], cs[segmentsInRegisters];
-        for (int q = 0; q < segmentsInRegisters; ++q)
-        {
-            const auto quadratic = window.segmentThrough (values[2 * q], values[2 * q + 1], values[2 * q + 2]);
-            as[q] = quadratic.a;
-            bs[q] = quadratic.b;
-            cs[q] = quadratic.c;
-        }
-        const __m256 a = _mm256_load_ps (as), b = _mm256_load_ps (bs), c = _mm256_load_ps (cs);
+        _mm256_store_ps (as, a);
+        _mm256_store_ps (bs, b);
+        _mm256_store_ps (cs, c);
         const __m256i lowestSegments = _mm256_set1_epi32 (lowestSegment);
 
         for (; done + 8 <= count && done + 8 <= batchEnd; done += 8)
