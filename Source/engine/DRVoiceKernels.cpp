@@ -331,18 +331,9 @@ DRISSEL_AVX2_FMA void mixSmoothedTriangleAvx2 (Sink& sink, int k, const float* i
         _mm256_store_ps (cs, c);
         const __m256i lowestSegments = _mm256_set1_epi32 (lowestSegment);
 
-        for (; done + 8 <= count && done + 8 <= batchEnd; done += 8)
+        // One step of eight samples from done on, each with its gain.
+        const auto mixStep = [&] (__m256 gain) DRISSEL_AVX2_FMA
         {
-            const __m256i fromStarts = _mm256_add_epi32 (_mm256_set1_epi32 (fromStart + direction * done), lanes);
-            const __m256i segment = _mm256_sub_epi32 (_mm256_srl_epi32 (fromStarts, shiftCount), lowestSegments);
-            const __m256 intoSegment = _mm256_cvtepi32_ps (_mm256_and_si256 (fromStarts, intoSegmentMask));
-
-            // Quadratic::at, then the level, as segmentValues has them.
-            const __m256 inner = _mm256_fmadd_ps (intoSegment, _mm256_permutevar8x32_ps (c, segment),
-                                                  _mm256_permutevar8x32_ps (b, segment));
-            const __m256 gain =
-                _mm256_mul_ps (_mm256_fmadd_ps (intoSegment, inner, _mm256_permutevar8x32_ps (a, segment)), levels);
-
             // The step's eight samples of the capture, in the order they are played.
             __m256 inL, inR;
             if constexpr (forwards)
@@ -372,6 +363,47 @@ DRISSEL_AVX2_FMA void mixSmoothedTriangleAvx2 (Sink& sink, int k, const float* i
                 _mm256_storeu_ps (outLeft + done, _mm256_fmadd_ps (l, panLefts, _mm256_loadu_ps (outLeft + done)));
                 _mm256_storeu_ps (outRight + done, _mm256_fmadd_ps (r, panRights, _mm256_loadu_ps (outRight + done)));
             }
+        };
+
+        while (done + 8 <= count && done + 8 <= batchEnd)
+        {
+            const int fromStartHere = fromStart + direction * done;
+            const int intoSegmentHere = fromStartHere & (window.segmentLength - 1);
+            // The samples of this segment from here on, in the direction of play.
+            const int leftInSegment = forwards ? window.segmentLength - intoSegmentHere : intoSegmentHere + 1;
+
+            if (leftInSegment >= 8)
+            {
+                // Whole steps inside one segment: its coefficients the same in every lane, and the
+                // distances into it counted on in the vector (whole numbers, exact in floats), where
+                // every step took them and the lanes' segments from its position. Quadratic::at,
+                // then the level, as segmentValues has them.
+                const int steps = juce::jmin (leftInSegment, count - done, batchEnd - done) / 8;
+                const __m256i segment = _mm256_set1_epi32 ((fromStartHere >> shift) - lowestSegment);
+                const __m256 segmentA = _mm256_permutevar8x32_ps (a, segment);
+                const __m256 segmentB = _mm256_permutevar8x32_ps (b, segment);
+                const __m256 segmentC = _mm256_permutevar8x32_ps (c, segment);
+                const __m256 stepOn = _mm256_set1_ps (forwards ? 8.0f : -8.0f);
+                __m256 intoSegment = _mm256_cvtepi32_ps (_mm256_add_epi32 (_mm256_set1_epi32 (intoSegmentHere), lanes));
+
+                for (const int stepsEnd = done + 8 * steps; done < stepsEnd; done += 8)
+                {
+                    const __m256 inner = _mm256_fmadd_ps (intoSegment, segmentC, segmentB);
+                    mixStep (_mm256_mul_ps (_mm256_fmadd_ps (intoSegment, inner, segmentA), levels));
+                    intoSegment = _mm256_add_ps (intoSegment, stepOn);
+                }
+                continue;
+            }
+
+            // A step that straddles two segments: each lane takes its segment's coefficients.
+            const __m256i fromStarts = _mm256_add_epi32 (_mm256_set1_epi32 (fromStartHere), lanes);
+            const __m256i segment = _mm256_sub_epi32 (_mm256_srl_epi32 (fromStarts, shiftCount), lowestSegments);
+            const __m256 intoSegment = _mm256_cvtepi32_ps (_mm256_and_si256 (fromStarts, intoSegmentMask));
+            const __m256 inner = _mm256_fmadd_ps (intoSegment, _mm256_permutevar8x32_ps (c, segment),
+                                                  _mm256_permutevar8x32_ps (b, segment));
+            mixStep (
+                _mm256_mul_ps (_mm256_fmadd_ps (intoSegment, inner, _mm256_permutevar8x32_ps (a, segment)), levels));
+            done += 8;
         }
 
         if (count - done >= 8)
