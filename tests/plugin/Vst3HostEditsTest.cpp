@@ -27,7 +27,11 @@ public:
         return kResultOk;
     }
     tresult PLUGIN_API endEdit (ParamID) override { return kResultOk; }
-    tresult PLUGIN_API restartComponent (int32) override { return kResultOk; }
+    tresult PLUGIN_API restartComponent (int32) override
+    {
+        restartsInsideHostCall += insideHostCall ? 1 : 0;
+        return kResultOk;
+    }
 
     tresult PLUGIN_API queryInterface (const TUID iid, void** object) override
     {
@@ -43,6 +47,8 @@ public:
     uint32 PLUGIN_API release() override { return 1; }
 
     std::map<ParamID, ParamValue> edits;
+    bool insideHostCall = false;
+    int restartsInsideHostCall = 0;
 };
 
 ParamID programParameter (IEditController& controller)
@@ -99,6 +105,32 @@ TEST (Vst3HostEdits, AHostLearnsAtOnceWhatAParameterTookAndWhatAProgramSet)
     }
     EXPECT_EQ (handler.edits[freeze], 0.0);
     EXPECT_EQ (parameterText (controller, parameterId (controller, "Size")), "500ms");
+
+    controller.setComponentHandler (nullptr);
+}
+
+// A host that loads a preset file or a project hands the component's state to the controller
+// and reads the values back when the controller says it took it. Ardour 7.3 holds the plug-in's
+// lock around that call and takes it again in restartComponent: a restart asked for from inside
+// the call hung it for good.
+TEST (Vst3HostEdits, TheControllerTakesTheComponentsStateWithoutCallingBackIntoTheHost)
+{
+    NativeVst3Module module;
+    ASSERT_TRUE (module.isLoaded());
+    auto instance = module.createInstance();
+    ASSERT_EQ (instance->setupError(), "");
+    auto& controller = *instance->controller.get();
+    RecordingHandler handler;
+    controller.setComponentHandler (&handler);
+
+    const auto saved = saveState (*instance);
+    MemoryStream stream;
+    stream.write (const_cast<char*> (saved.data()), (int32) saved.size(), nullptr);
+    stream.rewind();
+    handler.insideHostCall = true;
+    EXPECT_EQ (controller.setComponentState (&stream), kResultOk);
+    handler.insideHostCall = false;
+    EXPECT_EQ (handler.restartsInsideHostCall, 0);
 
     controller.setComponentHandler (nullptr);
 }
