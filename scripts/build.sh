@@ -21,7 +21,7 @@ done
 bash "$repo_root/scripts/install-deps.sh"
 configure_release -DDRISSEL_BUILD_TESTS=OFF
 say_jobs
-build_targets "$build_dir" --parallel "$jobs" --target Drissel_VST3 Drissel_LV2 Drissel_Standalone drissel-render
+build_targets "$build_dir" --parallel "$jobs" --target Drissel_VST3 Drissel_VST3Presets Drissel_LV2 Drissel_Standalone drissel-render
 
 artefacts="$build_dir/Drissel_artefacts/Release"
 bash "$repo_root/scripts/install-plugins.sh" "$artefacts" "$HOME/.vst3" "$HOME/.lv2"

@@ -2,7 +2,8 @@
 # Exports one Ardour session twice, each time in a process of its own, as ardour7-export does
 # for a user, and requires the same samples both times: Drissel keeps its random seed in the
 # session, so its grains are the same in every bounce. Once with the VST3, once with the LV2.
-# Then Ardour lists the LV2's presets as the plug-in's own (factory presets).
+# Then Ardour lists the LV2's presets as the plug-in's own (factory presets), and the VST3's
+# preset files next to its program list, and loads each file to the program's values.
 #   ardour-export-twice.sh ARTEFACTS LV2_URI WORK_DIR
 # ARTEFACTS is a build's Drissel_artefacts/Release folder. Exits 77 (skipped) without Ardour
 # (scripts/install-deps.sh --hosts installs it).
@@ -64,4 +65,23 @@ echo "LV2: $listed of $named presets listed as the plug-in's own"
 grep '^preset ' "$work/presets.log" | grep -v ': factory$' && status=1
 # A manifest whose labels this did not find would otherwise check nothing.
 [ "$named" -gt 0 ] && [ "$listed" = "$named" ] || { echo "FAILED: the LV2's presets as Ardour lists them"; status=1; }
+
+# The VST3's factory presets: its program list, and the preset files that install-plugins.sh put
+# into this home's ~/.vst3/presets/Pellwick/Drissel, which Ardour 7.3 lists beside the program
+# list (as user presets: it takes the first folder of its search path for the user's own), both
+# before an instance exists (its plug-in browser) and after. Each file must load the program's
+# values (the bank's order is the LV2 manifest's, read above); before the wrapper took a
+# component's state without calling back into the host, loading one hung Ardour for good.
+sed -e "s|@SESSION_DIR@|$work/vst3-presets|" -e "s|@PLUGIN_ID@|ABCDEF019182FAEB5077636B4472736C|" -e "s/@PRESETS@/$names/" \
+  "$here/ardour-vst3-presets.lua" > "$work/vst3-presets.lua"
+timeout 120 ardour7-lua "$work/vst3-presets.lua" > "$work/vst3-presets.log" 2>&1 \
+  || { tail -n 20 "$work/vst3-presets.log"; echo "FAILED: Ardour did not come back from the VST3's presets"; exit 1; }
+browser="$(sed -n 's/^browser //p' "$work/vst3-presets.log")"
+programs="$(grep -c '^program .*: factory$' "$work/vst3-presets.log" || true)"
+files="$(grep -c '^file .*: user$' "$work/vst3-presets.log" || true)"
+loaded="$(grep -c '^loaded .*: same$' "$work/vst3-presets.log" || true)"
+echo "VST3: the browser lists ${browser:-no} presets; inserted, $programs of $named programs as the plug-in's own, $files of $named preset files (as the user's), $loaded loading the program's values"
+grep -E '^(program|file|loaded) ' "$work/vst3-presets.log" | grep -v -E ': (factory|user|same)$' && status=1
+[ "${browser:-0}" = "$named" ] && [ "$programs" = "$named" ] && [ "$files" = "$named" ] && [ "$loaded" = "$named" ] \
+  || { echo "FAILED: the VST3's presets as Ardour lists and loads them"; status=1; }
 exit $status

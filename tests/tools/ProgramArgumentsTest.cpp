@@ -18,6 +18,7 @@ const Program programs[] = {
     { "drissel-gallery", DRISSEL_PROGRAM_DRISSEL_GALLERY },
     { "drissel-presets", DRISSEL_PROGRAM_DRISSEL_PRESETS },
     { "drissel-state-seeds", DRISSEL_PROGRAM_DRISSEL_STATE_SEEDS },
+    { "drissel-vst3-presets", DRISSEL_PROGRAM_DRISSEL_VST3_PRESETS },
 #ifdef DRISSEL_PROGRAM_DRISSEL_BENCH
     { "drissel-bench", DRISSEL_PROGRAM_DRISSEL_BENCH },
     { "drissel-editor-bench", DRISSEL_PROGRAM_DRISSEL_EDITOR_BENCH },
@@ -88,6 +89,8 @@ TEST (ProgramArguments, BadArgumentsSayWhatIsWrongWithOneHintAndExitStatus2)
         { "drissel-state-seeds", {}, "give one argument" },
         { "drissel-state-seeds", { "--force", "folder" }, "unknown option \"--force\"" },
         { "drissel-state-seeds", { "folder", "more" }, "unexpected argument \"more\"" },
+        { "drissel-vst3-presets", {}, "give one argument" },
+        { "drissel-vst3-presets", { "--force", "folder" }, "unknown option \"--force\"" },
         { "drissel-bench", { "--bogus" }, "unknown option \"--bogus\"" },
         { "drissel-bench", { "--seconds" }, "--seconds needs a value" },
         { "drissel-bench", { "--seconds", "abc" }, "--seconds takes a number" },

@@ -5,11 +5,14 @@
 #include "PluginModule.h"
 #include "Report.h"
 
+#include <string>
+
 struct CheckContext
 {
     PluginModule& module;
     HostApplication& host;
     Report& report;
+    std::string presetFolder; // where the factory preset files lie, for the presets check
 };
 
 // What a check concluded beyond its report: it ran, or it had nothing to run on.
@@ -21,4 +24,5 @@ CheckOutcome checkParameters (CheckContext&);
 CheckOutcome checkAudio (CheckContext&);
 CheckOutcome checkState (CheckContext&);
 CheckOutcome checkPrograms (CheckContext&);
+CheckOutcome checkPresetFiles (CheckContext&);
 CheckOutcome checkEditor (CheckContext&);

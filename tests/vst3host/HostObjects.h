@@ -39,6 +39,7 @@ public:
 
     void rewind() { position = 0; }
     size_t size() const { return bytes.size(); }
+    const std::vector<char>& data() const { return bytes; }
 
 private:
     std::vector<char> bytes;

@@ -37,3 +37,8 @@ ParamID bypassParameterId (IEditController& controller)
 {
     return firstParameter (controller, [] (const ParameterInfo& info) { return (info.flags & ParameterInfo::kIsBypass) != 0; });
 }
+
+ParamID programChangeParameterId (IEditController& controller)
+{
+    return firstParameter (controller, [] (const ParameterInfo& info) { return (info.flags & ParameterInfo::kIsProgramChange) != 0; });
+}

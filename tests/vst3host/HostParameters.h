@@ -14,3 +14,6 @@ Steinberg::Vst::ParamID parameterId (Steinberg::Vst::IEditController& controller
 
 // The parameter flagged as the bypass, or kNoParamId.
 Steinberg::Vst::ParamID bypassParameterId (Steinberg::Vst::IEditController& controller);
+
+// The parameter flagged as the program change, or kNoParamId.
+Steinberg::Vst::ParamID programChangeParameterId (Steinberg::Vst::IEditController& controller);

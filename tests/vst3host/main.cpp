@@ -1,5 +1,6 @@
 // A minimal VST3 host, without JUCE, that loads the plug-in's bundle and runs one check:
 //   drissel-vst3host <Drissel.vst3 bundle> <factory|buses|parameters|audio|state|programs|editor>
+//   drissel-vst3host <Drissel.vst3 bundle> presets <folder of the factory .vstpreset files>
 // It runs natively on Linux and, cross-built, under Wine; the editor check is Windows-only.
 // Exit code 0 when every expectation held, 1 when one failed, 77 when the check was skipped.
 #include "Checks.h"
@@ -22,6 +23,7 @@ const NamedCheck checks[] = {
     { "audio", checkAudio },
     { "state", checkState },
     { "programs", checkPrograms },
+    { "presets", checkPresetFiles },
 #if defined(_WIN32)
     { "editor", checkEditor },
 #endif
@@ -34,14 +36,14 @@ int usage()
     std::fprintf (stderr, "usage: drissel-vst3host <bundle> <check>; checks:");
     for (const auto& check : checks)
         std::fprintf (stderr, " %s", check.name);
-    std::fprintf (stderr, "\n");
+    std::fprintf (stderr, "; presets takes the presets' folder after its name\n");
     return 2;
 }
 } // namespace
 
 int main (int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc != 3 && argc != 4)
         return usage();
 
     const NamedCheck* chosen = nullptr;
@@ -62,7 +64,7 @@ int main (int argc, char** argv)
             return 1;
         }
 
-        CheckContext context { module, host, report };
+        CheckContext context { module, host, report, argc == 4 ? argv[3] : "" };
         const auto outcome = chosen->run (context);
         exitCode = outcome == CheckOutcome::skipped ? skippedExitCode : (report.passed() ? 0 : 1);
     }
