@@ -5,6 +5,7 @@
 // counts, sizes and Space. It asserts nothing: the suite tests the cells where faults were found.
 
 #include "HighBandPeaks.h"
+#include "IsolatedEvents.h"
 #include "SoundRig.h"
 
 #include "shell/DRPresetBank.h"
@@ -36,8 +37,10 @@ void printUsage (std::FILE* to)
                   "           -60 and -65 dBFS. Freeze, where on, is switched on at 1.25 s.\n"
                   "  presets  the click figure's sine through each factory preset, steady: per preset and rate the\n"
                   "           worst figure with its seed and time, the steady level above 9 kHz (the median 1 ms peak,\n"
-                  "           the highest over the seeds), the most a 1 ms peak above -60 dBFS stands above the median\n"
-                  "           of the 100 ms around it (with its seed and time), and how many seeds pass -60 dBFS\n"
+                  "           the highest over the seeds), how many seeds pass -60 dBFS, and the most isolated event:\n"
+                  "           how far the part of a 1 ms peak above -60 that the 20 ms either side do not predict\n"
+                  "           stands above the level 3 to 10 ms around it (with its seed and time), and how many\n"
+                  "           seeds have one more than 3 dB above it\n"
                   "  peaks    output peak and RMS (dBFS) of full-scale white noise, Mix 1, Feedback 1, for every\n"
                   "           Shape x Grain Count 1, 2, 4, 64 x Size 30, 250, 1000 ms x Space 0 and 1\n"
                   "  --seeds N         runs per cell, seeds K..K+N-1 (clicks; default 40: a fault in 1 seed of 20 shows)\n"
@@ -338,40 +341,20 @@ float median (std::vector<float> values)
     return *middle;
 }
 
-// How far a 1 ms window above -60 dBFS stands above the median of the 100 ms around it, at
-// most, and where; nothing below -60 counts, however it stands out.
-std::pair<float, size_t> mostIsolated (const std::vector<float>& windows)
-{
-    constexpr size_t around = 50;
-    std::pair<float, size_t> most { -240.0f, 0 };
-    for (size_t i = 0; i < windows.size(); ++i)
-    {
-        if (windows[i] <= -60.0f)
-            continue;
-        const size_t from = i > around ? i - around : 0;
-        const size_t to = juce::jmin (windows.size(), i + around + 1);
-        std::vector<float> neighbours (windows.begin() + (std::ptrdiff_t) from, windows.begin() + (std::ptrdiff_t) to);
-        const float excess = windows[i] - median (neighbours);
-        if (excess > most.first)
-            most = { excess, i };
-    }
-    return most;
-}
-
 void sweepPresets (const Options& options)
 {
     std::printf ("click figure, dBFS, of each factory preset on the %.3f Hz sine, steady, over seeds %d to %d, %.2f s measured each\n",
                  options.tone, options.firstSeed, options.firstSeed + options.seeds - 1, options.seconds);
-    std::printf ("%-12s %6s %7s %5s %8s %7s %8s %5s %8s %5s\n", "preset", "rate", "worst", "seed", "at s", "steady",
-                 "isolated", "seed", "at s", ">-60");
+    std::printf ("%-12s %6s %7s %5s %8s %7s %5s %8s %5s %8s %5s\n", "preset", "rate", "worst", "seed", "at s", "steady", ">-60",
+                 "isolated", "seed", "at s", ">+3");
 
     for (const double rate : options.rates)
         for (int preset = 0; preset < numPresets; ++preset)
         {
             sound::HighBandPeaks::Reading worst;
-            int worstSeed = 0, above60 = 0, isolatedSeed = 0;
-            float steady = -240.0f, isolated = -240.0f;
-            double isolatedAt = 0.0;
+            sound::IsolatedEvent isolated;
+            int worstSeed = 0, above60 = 0, isolatedSeed = 0, isolatedSeeds = 0;
+            float steady = -240.0f;
 
             for (int seed = options.firstSeed; seed < options.firstSeed + options.seeds; ++seed)
             {
@@ -384,28 +367,33 @@ void sweepPresets (const Options& options)
                          [&peaks] (const auto&, const auto& output) { peaks.add (output); });
 
                 const auto reading = peaks.read (-60.0f);
-                const auto windows = peaks.windowDecibels();
-                const auto [excess, window] = mostIsolated (windows);
+                const auto band = peaks.highBand();
+                const auto event = sound::mostIsolatedEvent (band);
                 above60 += reading.worstDecibels > -60.0f ? 1 : 0;
-                steady = juce::jmax (steady, median (windows));
+                isolatedSeeds += event.marginDecibels > sound::isolatedEventLimitDecibels ? 1 : 0;
+                std::vector<float> windowDecibels;
+                for (const auto& window : band.windows)
+                    windowDecibels.push_back (sound::decibels (window.peak));
+                steady = juce::jmax (steady, median (windowDecibels));
                 if (worstSeed == 0 || reading.worstDecibels > worst.worstDecibels)
                 {
                     worst = reading;
                     worstSeed = seed;
                 }
-                if (excess > isolated)
+                if (event.marginDecibels > isolated.marginDecibels)
                 {
-                    isolated = excess;
+                    isolated = event;
                     isolatedSeed = seed;
-                    isolatedAt = measuredFrom + (double) window / 1000.0;
                 }
             }
 
             char isolatedText[40] = "       -     -        -";
-            if (isolated > -240.0f)
-                std::snprintf (isolatedText, sizeof isolatedText, "%8.1f %5d %8.3f", (double) isolated, isolatedSeed, isolatedAt);
-            std::printf ("%-12s %6.0f %7.1f %5d %8.4f %7.1f %s %5d\n", presetBank[preset].name, rate,
-                         (double) worst.worstDecibels, worstSeed, worst.worstSeconds, (double) steady, isolatedText, above60);
+            if (isolated.marginDecibels > -240.0f)
+                std::snprintf (isolatedText, sizeof isolatedText, "%8.1f %5d %8.3f", (double) isolated.marginDecibels,
+                               isolatedSeed, isolated.seconds);
+            std::printf ("%-12s %6.0f %7.1f %5d %8.4f %7.1f %5d %s %5d\n", presetBank[preset].name, rate,
+                         (double) worst.worstDecibels, worstSeed, worst.worstSeconds, (double) steady, above60, isolatedText,
+                         isolatedSeeds);
             std::fflush (stdout);
         }
 }

@@ -96,30 +96,32 @@ void HighBandPeaks::clear()
     right.clear();
 }
 
-std::vector<HighBandPeaks::Window> HighBandPeaks::windows() const
+HighBandPeaks::HighBand HighBandPeaks::highBand() const
 {
-    std::vector<Window> found;
+    HighBand band;
+    band.rate = rate;
+    band.firstWindow = measureFrom;
+    band.windowLength = juce::roundToInt (rate / 1000.0);
     if ((juce::int64) left.size() <= measureFrom + 1)
-        return found;
+        return band;
 
-    const auto highLeft = zeroPhaseHighPass (left, rate);
-    const auto highRight = zeroPhaseHighPass (right, rate);
-    const int window = juce::roundToInt (rate / 1000.0);
+    band.left = zeroPhaseHighPass (left, rate);
+    band.right = zeroPhaseHighPass (right, rate);
     const auto last = juce::jmin ((juce::int64) left.size(), measureTo);
 
-    for (auto start = measureFrom; start < last; start += window)
+    for (auto start = measureFrom; start < last; start += band.windowLength)
     {
-        const auto end = juce::jmin (last, start + window);
+        const auto end = juce::jmin (last, start + band.windowLength);
         Window w { 0.0, start };
         for (auto i = start; i < end; ++i)
         {
-            const double magnitude = juce::jmax (std::abs (highLeft[(size_t) i]), std::abs (highRight[(size_t) i]));
+            const double magnitude = juce::jmax (std::abs (band.left[(size_t) i]), std::abs (band.right[(size_t) i]));
             if (magnitude > w.peak)
                 w = { magnitude, i };
         }
-        found.push_back (w);
+        band.windows.push_back (w);
     }
-    return found;
+    return band;
 }
 
 namespace

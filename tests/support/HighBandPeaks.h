@@ -37,13 +37,26 @@ public:
 
     void clear();
 
-private:
     struct Window
     {
-        double peak;
-        juce::int64 at;
+        double peak;    // of both channels, linear
+        juce::int64 at; // the sample where it lies
     };
-    std::vector<Window> windows() const;
+
+    // The output high-passed, channel by channel from the first sample added, and the 1 ms
+    // windows of the measured span, each windowLength samples from the one before.
+    struct HighBand
+    {
+        std::vector<double> left, right;
+        std::vector<Window> windows;
+        juce::int64 firstWindow = 0;
+        int windowLength = 0;
+        double rate = 0.0;
+    };
+    HighBand highBand() const;
+
+private:
+    std::vector<Window> windows() const { return highBand().windows; }
 
     double rate;
     juce::int64 measureFrom, measureTo;

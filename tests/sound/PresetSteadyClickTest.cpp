@@ -1,0 +1,111 @@
+#include "HighBandPeaks.h"
+#include "IsolatedEvents.h"
+#include "SoundRig.h"
+
+#include "shell/DRPresetBank.h"
+
+#include <gtest/gtest.h>
+
+// Each factory preset left playing on the click figure's sine, as drissel-sound-sweep presets
+// plays it: its 1 ms peaks above 9 kHz stay below -60 dBFS, or, where its own sound reaches
+// higher (presets that pitch up under feedback climb out of the sine's band by themselves), no
+// peak is an isolated event, one the sound around it does not predict, more than 3 dB above the
+// level around it.
+namespace
+{
+constexpr double rate = 44100.0;
+constexpr double measuredFrom = 1.25, measuredSeconds = 5.75;
+constexpr double runOn = 0.05; // the filter run backwards meets the last millisecond measured
+constexpr float clickLimitDecibels = -60.0f;
+
+// A step to add to the output at a time, to see that a click there is found.
+struct AddedStep
+{
+    double seconds = 0.0;
+    float height = 0.0f; // 0: none
+};
+
+struct SteadyReading
+{
+    sound::HighBandPeaks::Reading worst;
+    sound::IsolatedEvent isolated;
+};
+
+SteadyReading listen (int preset, int seed, AddedStep step = {})
+{
+    sound::Rig rig (512, rate, seed);
+    rig.choose (preset);
+    sound::HighBandPeaks peaks (rate, measuredFrom, measuredFrom + measuredSeconds);
+    const auto stepAt = (juce::int64) std::llround (step.seconds * rate);
+    juce::int64 frame = 0;
+    juce::AudioBuffer<float> stepped;
+
+    rig.run (measuredFrom + measuredSeconds + runOn, [] (juce::int64 f) { return sound::clickFigureSine (f, rate); },
+             [&] (const auto&, const juce::AudioBuffer<float>& output)
+             {
+                 stepped.makeCopyOf (output);
+                 for (int i = 0; i < stepped.getNumSamples(); ++i)
+                     if (step.height != 0.0f && frame + i >= stepAt)
+                         for (int channel = 0; channel < 2; ++channel)
+                             stepped.addSample (channel, i, step.height);
+                 frame += output.getNumSamples();
+                 peaks.add (stepped);
+             });
+
+    SteadyReading reading { peaks.read (clickLimitDecibels), sound::mostIsolatedEvent (peaks.highBand(), clickLimitDecibels) };
+    std::printf ("%-12s seed %3d%s: worst %.1f dBFS at %.3f s; most isolated peak %.1f dBFS at %.3f s, unpredicted %.1f "
+                 "against %.1f around, %+.1f dB\n",
+                 presetBank[preset].name, seed, step.height != 0.0f ? " with a step" : "", (double) reading.worst.worstDecibels,
+                 reading.worst.worstSeconds, (double) reading.isolated.peakDecibels, reading.isolated.seconds,
+                 (double) reading.isolated.unpredictedDecibels, (double) reading.isolated.aroundDecibels,
+                 (double) reading.isolated.marginDecibels);
+    return reading;
+}
+
+std::string presetTestName (const ::testing::TestParamInfo<int>& info)
+{
+    return juce::String (presetBank[info.param].name).removeCharacters (" ").toStdString();
+}
+
+int presetNamed (const char* name)
+{
+    for (int i = 0; i < numPresets; ++i)
+        if (juce::String (presetBank[i].name) == name)
+            return i;
+    return -1;
+}
+
+class PresetSteadySound : public ::testing::TestWithParam<int> {};
+} // namespace
+
+// Seeds in which drissel-sound-sweep found the presets' nearest approaches at 44.1 kHz: "Major
+// Bloom"'s loudest burst of partials (seed 4, -55.9 dBFS), its and "Minor Haze"'s most isolated
+// peaks (seeds 69 and 54, 1.6 and 2.0 dB below the limit).
+TEST_P (PresetSteadySound, HasNoIsolatedClick)
+{
+    for (const int seed : { 4, 54, 69 })
+    {
+        const auto reading = listen (GetParam(), seed);
+        if (reading.worst.worstDecibels > clickLimitDecibels)
+        {
+            EXPECT_LE (reading.isolated.marginDecibels, sound::isolatedEventLimitDecibels) << "seed " << seed;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryPreset, PresetSteadySound, ::testing::Range (0, numPresets), presetTestName);
+
+// The measure itself: a step in the output, the size a grain makes that plays across the seam
+// of the capture, stands out of the feedback ladders of partials and of the bursts they replay.
+TEST (PresetSteadySound, AStepAddedToTheirSoundIsAnIsolatedClick)
+{
+    for (const char* name : { "Shimmer", "Fifths", "Sparkle", "Minor Haze", "Major Bloom" })
+    {
+        const int preset = presetNamed (name);
+        ASSERT_GE (preset, 0) << name;
+        const double at = 3.0004;
+        const auto reading = listen (preset, 4, { at, 0.01f });
+        EXPECT_GT (reading.isolated.marginDecibels, sound::isolatedEventLimitDecibels) << name;
+        EXPECT_NEAR (reading.isolated.seconds, at, 0.002) << name;
+    }
+}
