@@ -16,8 +16,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -26,7 +30,8 @@ void printUsage (std::FILE* to)
     std::fprintf (to,
                   "usage: drissel-sound-sweep clicks [--seeds N] [--first-seed K] [--rates LIST] [--sizes LIST]\n"
                   "                                  [--feedback LIST] [--freeze LIST] [--blocks LIST] [--seconds S]\n"
-                  "                                  [--pitched [--modes LIST] [--pitches LIST] [--shapes LIST]]\n"
+                  "                                  [--tone HZ] [--jobs N]\n"
+                  "                                  [--pitched [--modes LIST] [--pitches LIST] [--random LIST] [--shapes LIST]]\n"
                   "       drissel-sound-sweep presets [--seeds N] [--first-seed K] [--rates LIST] [--seconds S] [--tone HZ]\n"
                   "       drissel-sound-sweep peaks [--seconds S] [--rate HZ]\n"
                   "  clicks   the click figure: the worst 1 ms peak (dBFS) of the output high-passed above 9 kHz\n"
@@ -55,9 +60,13 @@ void printUsage (std::FILE* to)
                   "                    each direction (both, down, up; the step then does not matter), for each shape\n"
                   "  --modes LIST      pitch modes of the grid: chromatic, octaves, fifths, major, minor (default octaves)\n"
                   "  --pitches LIST    \"Pitch\" in semitones of the grid (default 0,12,24)\n"
+                  "  --random LIST     the grid's random shares: 0 (Pitch Rand 0, at each pitch), both, down, up\n"
+                  "                    (Pitch Rand 1 in that direction; default 0,both,down,up)\n"
                   "  --shapes LIST     shapes of the grid, 0 rectangle to 3 linear attack (default 0,1,2,3)\n"
-                  "  --tone HZ         the sine's frequency (presets; default 441.5): below 1.5 kHz, what pitched-up\n"
-                  "                    feedback makes of it stays below 9 kHz\n");
+                  "  --tone HZ         the sine's frequency (default 441.5): below 1.5 kHz, what pitched-up feedback\n"
+                  "                    makes of it stays below 9 kHz\n"
+                  "  --jobs N          cells measured at once, each in a process of its own (clicks; default 1); the\n"
+                  "                    lines come out in the cells' order, the same as with one\n");
 }
 
 [[noreturn]] void fail (const std::string& message)
@@ -125,7 +134,9 @@ struct Options
     std::vector<int> modes { 1 };
     std::vector<double> pitches { 0, 12, 24 };
     std::vector<int> shapes { 0, 1, 2, 3 };
+    std::vector<int> randoms { -1, 0, 1, 2 }; // -1: Pitch Rand 0; else Pitch Rand 1 in that direction
     double tone = 441.5;
+    int jobs = 1;
 };
 
 Options parse (int argc, char** argv)
@@ -188,6 +199,16 @@ Options parse (int argc, char** argv)
                 options.pitches.push_back (semitones);
             }
         }
+        else if (argument == "--random")
+        {
+            options.randoms.clear();
+            for (const auto& word : words (value()))
+                options.randoms.push_back (indexOf ({ "0", "both", "down", "up" }, word, argument) - 1);
+        }
+        else if (argument == "--jobs")
+        {
+            options.jobs = juce::jmax (1, (int) number (value(), argument));
+        }
         else if (argument == "--shapes")
         {
             options.shapes.clear();
@@ -242,14 +263,20 @@ std::vector<PitchCell> pitchCells (const Options& options)
     // With Pitch Rand 1 every grain draws its own step, whatever "Pitch" says.
     std::vector<PitchCell> cells;
     for (const int mode : options.modes)
-    {
-        for (const double semitones : options.pitches)
-            for (const int shape : options.shapes)
-                cells.push_back ({ mode, semitones, 0.0f, 0, shape });
-        for (int direction = 0; direction < 3; ++direction)
-            for (const int shape : options.shapes)
-                cells.push_back ({ mode, 0.0, 1.0f, direction, shape });
-    }
+        for (const int random : options.randoms)
+        {
+            if (random < 0)
+            {
+                for (const double semitones : options.pitches)
+                    for (const int shape : options.shapes)
+                        cells.push_back ({ mode, semitones, 0.0f, 0, shape });
+            }
+            else
+            {
+                for (const int shape : options.shapes)
+                    cells.push_back ({ mode, 0.0, 1.0f, random, shape });
+            }
+        }
     return cells;
 }
 
@@ -259,7 +286,7 @@ constexpr double measuredFrom = 1.25;
 constexpr double runOn = 0.05;
 
 sound::HighBandPeaks::Reading clickRun (double rate, int block, int seed, double size, float feedback, bool freeze,
-                                        const PitchCell& pitch, double seconds)
+                                        const PitchCell& pitch, double seconds, double tone)
 {
     sound::Rig rig (block, rate, seed);
     rig.set (ParameterIDs::mix, 1.0f);
@@ -276,7 +303,7 @@ sound::HighBandPeaks::Reading clickRun (double rate, int block, int seed, double
         rig.set (ParameterIDs::shape, (float) pitch.shape);
     }
 
-    const auto signal = [rate] (juce::int64 frame) { return sound::clickFigureSine (frame, rate); };
+    const auto signal = [rate, tone] (juce::int64 frame) { return sound::clickFigureSine (frame, rate, tone); };
     sound::HighBandPeaks peaks (rate, measuredFrom, measuredFrom + seconds);
     const auto keep = [&peaks] (const auto&, const auto& output) { peaks.add (output); };
     rig.run (measuredFrom, signal, keep);
@@ -286,50 +313,186 @@ sound::HighBandPeaks::Reading clickRun (double rate, int block, int seed, double
     return peaks.read (-60.0f);
 }
 
+struct ClickCell
+{
+    double rate, block, size, feedback;
+    bool freeze;
+    PitchCell pitch;
+};
+
+// What a cell's line says: the worst seed's figure and time, and how many seeds pass -60 and -65.
+struct CellResult
+{
+    float worstDecibels = -240.0f;
+    double worstSeconds = 0.0;
+    int worstSeed = 0, above60 = 0, above65 = 0;
+};
+
+CellResult measureCell (const ClickCell& cell, const Options& options)
+{
+    CellResult result;
+    for (int seed = options.firstSeed; seed < options.firstSeed + options.seeds; ++seed)
+    {
+        const auto reading = clickRun (cell.rate, (int) cell.block, seed, cell.size, (float) cell.feedback, cell.freeze,
+                                       cell.pitch, options.seconds, options.tone);
+        result.above60 += reading.worstDecibels > -60.0f ? 1 : 0;
+        result.above65 += reading.worstDecibels > -65.0f ? 1 : 0;
+        if (result.worstSeed == 0 || reading.worstDecibels > result.worstDecibels)
+        {
+            result.worstDecibels = reading.worstDecibels;
+            result.worstSeconds = reading.worstSeconds;
+            result.worstSeed = seed;
+        }
+    }
+    return result;
+}
+
+// Cells measured in worker processes, the cells dealt out in turn; each worker sends back the
+// index and the result of every cell it has measured, and the results come back in the cells'
+// order. Processes, not threads: each has its processors, its framework and its timers to
+// itself, as a host's plug-in has.
+class CellWorkers
+{
+public:
+    CellWorkers (const std::vector<ClickCell>& cells, const Options& options)
+    {
+        for (int worker = 0; worker < options.jobs; ++worker)
+        {
+            int ends[2];
+            if (pipe (ends) != 0)
+                fail ("no pipe for a worker");
+            const pid_t child = fork();
+            if (child < 0)
+                fail ("no worker process");
+            if (child == 0)
+            {
+                close (ends[0]);
+                runWorker (cells, options, worker, ends[1]);
+            }
+            close (ends[1]);
+            workers.push_back ({ child, ends[0] });
+        }
+    }
+
+    // The result of the cell at this index, which belongs to worker index % jobs, waiting for it.
+    CellResult take (size_t index)
+    {
+        auto& worker = workers[index % workers.size()];
+        Message message {};
+        if (! readWhole (worker.from, &message, sizeof message) || message.index != index)
+            fail ("a worker stopped before its cells were done");
+        return message.result;
+    }
+
+    ~CellWorkers()
+    {
+        for (auto& worker : workers)
+        {
+            close (worker.from);
+            int status = 0;
+            waitpid (worker.pid, &status, 0);
+        }
+    }
+
+private:
+    struct Message
+    {
+        size_t index;
+        CellResult result;
+    };
+
+    struct Worker
+    {
+        pid_t pid;
+        int from;
+    };
+
+    [[noreturn]] static void runWorker (const std::vector<ClickCell>& cells, const Options& options, int worker, int to)
+    {
+        {
+            juce::ScopedJuceInitialiser_GUI juceInitialiser;
+            for (size_t index = (size_t) worker; index < cells.size(); index += (size_t) options.jobs)
+            {
+                const Message message { index, measureCell (cells[index], options) };
+                if (! writeWhole (to, &message, sizeof message))
+                    break;
+            }
+        }
+        close (to);
+        _exit (0);
+    }
+
+    static bool readWhole (int fd, void* data, size_t size)
+    {
+        auto* bytes = static_cast<char*> (data);
+        for (size_t done = 0; done < size;)
+        {
+            const auto got = read (fd, bytes + done, size - done);
+            if (got <= 0)
+                return false;
+            done += (size_t) got;
+        }
+        return true;
+    }
+
+    static bool writeWhole (int fd, const void* data, size_t size)
+    {
+        const auto* bytes = static_cast<const char*> (data);
+        for (size_t done = 0; done < size;)
+        {
+            const auto put = write (fd, bytes + done, size - done);
+            if (put <= 0)
+                return false;
+            done += (size_t) put;
+        }
+        return true;
+    }
+
+    std::vector<Worker> workers;
+};
+
 void sweepClicks (const Options& options)
 {
-    const auto pitches = pitchCells (options);
-    std::printf ("click figure, dBFS, over seeds %d to %d, %.2f s measured each: the worst, its seed and time, and the "
-                 "seeds above -60 and -65 dBFS\n",
-                 options.firstSeed, options.firstSeed + options.seeds - 1, options.seconds);
-    std::printf ("%6s %5s %5s %4s %6s%s %7s %5s %8s %5s %5s\n", "rate", "block", "size", "fbk", "freeze",
-                 options.pitched ? " mode      step rand dir  shape" : "", "worst", "seed", "at s", ">-60", ">-65");
-
-    float worstOfAll = -240.0f;
-    int cells = 0, cellsAbove = 0;
+    std::vector<ClickCell> cells;
     for (const double rate : options.rates)
         for (const double block : options.blocks)
             for (const double size : options.sizes)
                 for (const double feedback : options.feedbacks)
                     for (const bool freeze : options.freezes)
-                        for (const auto& pitch : pitches)
-                        {
-                            sound::HighBandPeaks::Reading worst;
-                            int worstSeed = 0, above60 = 0, above65 = 0;
-                            for (int seed = options.firstSeed; seed < options.firstSeed + options.seeds; ++seed)
-                            {
-                                const auto reading = clickRun (rate, (int) block, seed, size, (float) feedback, freeze,
-                                                               pitch, options.seconds);
-                                above60 += reading.worstDecibels > -60.0f ? 1 : 0;
-                                above65 += reading.worstDecibels > -65.0f ? 1 : 0;
-                                if (worstSeed == 0 || reading.worstDecibels > worst.worstDecibels)
-                                {
-                                    worst = reading;
-                                    worstSeed = seed;
-                                }
-                            }
+                        for (const auto& pitch : pitchCells (options))
+                            cells.push_back ({ rate, block, size, feedback, freeze, pitch });
 
-                            ++cells;
-                            cellsAbove += above60 > 0 ? 1 : 0;
-                            worstOfAll = juce::jmax (worstOfAll, worst.worstDecibels);
-                            std::printf ("%6.0f %5d %5.0f %4.2f %6s%s %7.1f %5d %8.4f %5d %5d\n", rate, (int) block, size,
-                                         feedback, freeze ? "on" : "off", pitch.describe().c_str(),
-                                         (double) worst.worstDecibels, worstSeed, worst.worstSeconds, above60, above65);
-                            std::fflush (stdout);
-                        }
+    std::printf ("click figure, dBFS, %.3f Hz sine, over seeds %d to %d, %.2f s measured each: the worst, its seed and "
+                 "time, and the seeds above -60 and -65 dBFS\n",
+                 options.tone, options.firstSeed, options.firstSeed + options.seeds - 1, options.seconds);
+    std::printf ("%6s %5s %5s %4s %6s%s %7s %5s %8s %5s %5s\n", "rate", "block", "size", "fbk", "freeze",
+                 options.pitched ? " mode      step rand dir  shape" : "", "worst", "seed", "at s", ">-60", ">-65");
+    std::fflush (stdout);
+
+    std::optional<CellWorkers> workers;
+    std::optional<juce::ScopedJuceInitialiser_GUI> juceInitialiser;
+    if (options.jobs > 1)
+        workers.emplace (cells, options);
+    else
+        juceInitialiser.emplace();
+
+    float worstOfAll = -240.0f;
+    int cellsAbove = 0;
+    for (size_t index = 0; index < cells.size(); ++index)
+    {
+        const auto& cell = cells[index];
+        const auto result = workers ? workers->take (index) : measureCell (cell, options);
+
+        cellsAbove += result.above60 > 0 ? 1 : 0;
+        worstOfAll = juce::jmax (worstOfAll, result.worstDecibels);
+        std::printf ("%6.0f %5d %5.0f %4.2f %6s%s %7.1f %5d %8.4f %5d %5d\n", cell.rate, (int) cell.block, cell.size,
+                     cell.feedback, cell.freeze ? "on" : "off", cell.pitch.describe().c_str(), (double) result.worstDecibels,
+                     result.worstSeed, result.worstSeconds, result.above60, result.above65);
+        std::fflush (stdout);
+    }
 
     std::printf ("worst of all: %.1f dBFS; cells with a seed above -60 dBFS: %d of %d\n", (double) worstOfAll, cellsAbove,
-                 cells);
+                 (int) cells.size());
 }
 
 float median (std::vector<float> values)
@@ -451,11 +614,15 @@ void sweepPeaks (const Options& options)
 int main (int argc, char** argv)
 {
     const auto options = parse (argc, argv);
-    juce::ScopedJuceInitialiser_GUI juceInitialiser;
-
+    // The click sweep starts the framework where it measures: in each of its workers, if it has any.
     if (options.mode == "clicks")
+    {
         sweepClicks (options);
-    else if (options.mode == "presets")
+        return 0;
+    }
+
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    if (options.mode == "presets")
         sweepPresets (options);
     else
         sweepPeaks (options);
