@@ -39,7 +39,10 @@ void printUsage (std::FILE* to)
                   "           -12 dBFS (20 ms raised-cosine fade-in) through 8 grains, Mix 1, Space 0. One line per cell\n"
                   "           of rate x block x Size x Feedback x Freeze (x pitch, random share, direction, shape with\n"
                   "           --pitched): the worst figure over the seeds, its seed and time, and how many seeds pass\n"
-                  "           -60 and -65 dBFS. Freeze, where on, is switched on at 1.25 s.\n"
+                  "           -60 and -65 dBFS; then the highest steady level above 9 kHz of any seed (its median\n"
+                  "           1 ms peak: pitched-up grains fed back make a ladder of partials up there, the sound, not a\n"
+                  "           click) and the most a 1 ms peak above -60 stands above the median of the 100 ms around it,\n"
+                  "           with its seed. Freeze, where on, is switched on at 1.25 s.\n"
                   "  presets  the click figure's sine through each factory preset, steady: per preset and rate the\n"
                   "           worst figure with its seed and time, the steady level above 9 kHz (the median 1 ms peak,\n"
                   "           the highest over the seeds), how many seeds pass -60 dBFS, and the most isolated event:\n"
@@ -285,8 +288,22 @@ constexpr double measuredFrom = 1.25;
 // millisecond with the output as it goes on.
 constexpr double runOn = 0.05;
 
-sound::HighBandPeaks::Reading clickRun (double rate, int block, int seed, double size, float feedback, bool freeze,
-                                        const PitchCell& pitch, double seconds, double tone)
+float median (std::vector<float> values);
+std::pair<float, size_t> mostIsolated (const std::vector<float>& windows);
+
+// One run's figure, and what tells a click from a steady sound above 9 kHz: pitched-up grains
+// fed back climb out of any sine's band by themselves, a ladder of its partials that is the
+// sound, not a click. There the steady level (the median 1 ms peak) is above -60 dBFS, and a
+// click is a 1 ms peak that stands out of the 100 ms around it.
+struct ClickReading
+{
+    sound::HighBandPeaks::Reading figure;
+    float steady = -240.0f;
+    float isolated = -240.0f; // how far a 1 ms peak above -60 dBFS stands above its neighbours, at most
+};
+
+ClickReading clickRun (double rate, int block, int seed, double size, float feedback, bool freeze,
+                       const PitchCell& pitch, double seconds, double tone)
 {
     sound::Rig rig (block, rate, seed);
     rig.set (ParameterIDs::mix, 1.0f);
@@ -310,7 +327,9 @@ sound::HighBandPeaks::Reading clickRun (double rate, int block, int seed, double
     if (freeze)
         rig.set (ParameterIDs::freeze, 1.0f);
     rig.run (seconds + runOn, signal, keep);
-    return peaks.read (-60.0f);
+
+    const auto windows = peaks.windowDecibels();
+    return { peaks.read (-60.0f), median (windows), mostIsolated (windows).first };
 }
 
 struct ClickCell
@@ -326,6 +345,9 @@ struct CellResult
     float worstDecibels = -240.0f;
     double worstSeconds = 0.0;
     int worstSeed = 0, above60 = 0, above65 = 0;
+    float steady = -240.0f;   // the highest steady level of any seed
+    float isolated = -240.0f; // the most any seed's 1 ms peak above -60 stands out
+    int isolatedSeed = 0;
 };
 
 CellResult measureCell (const ClickCell& cell, const Options& options)
@@ -333,8 +355,15 @@ CellResult measureCell (const ClickCell& cell, const Options& options)
     CellResult result;
     for (int seed = options.firstSeed; seed < options.firstSeed + options.seeds; ++seed)
     {
-        const auto reading = clickRun (cell.rate, (int) cell.block, seed, cell.size, (float) cell.feedback, cell.freeze,
-                                       cell.pitch, options.seconds, options.tone);
+        const auto run = clickRun (cell.rate, (int) cell.block, seed, cell.size, (float) cell.feedback, cell.freeze,
+                                   cell.pitch, options.seconds, options.tone);
+        const auto& reading = run.figure;
+        result.steady = juce::jmax (result.steady, run.steady);
+        if (run.isolated > result.isolated)
+        {
+            result.isolated = run.isolated;
+            result.isolatedSeed = seed;
+        }
         result.above60 += reading.worstDecibels > -60.0f ? 1 : 0;
         result.above65 += reading.worstDecibels > -65.0f ? 1 : 0;
         if (result.worstSeed == 0 || reading.worstDecibels > result.worstDecibels)
@@ -465,8 +494,9 @@ void sweepClicks (const Options& options)
     std::printf ("click figure, dBFS, %.3f Hz sine, over seeds %d to %d, %.2f s measured each: the worst, its seed and "
                  "time, and the seeds above -60 and -65 dBFS\n",
                  options.tone, options.firstSeed, options.firstSeed + options.seeds - 1, options.seconds);
-    std::printf ("%6s %5s %5s %4s %6s%s %7s %5s %8s %5s %5s\n", "rate", "block", "size", "fbk", "freeze",
-                 options.pitched ? " mode      step rand dir  shape" : "", "worst", "seed", "at s", ">-60", ">-65");
+    std::printf ("%6s %5s %5s %4s %6s%s %7s %5s %8s %5s %5s %7s %8s %5s\n", "rate", "block", "size", "fbk", "freeze",
+                 options.pitched ? " mode      step rand dir  shape" : "", "worst", "seed", "at s", ">-60", ">-65", "steady",
+                 "isolated", "seed");
     std::fflush (stdout);
 
     std::optional<CellWorkers> workers;
@@ -485,9 +515,13 @@ void sweepClicks (const Options& options)
 
         cellsAbove += result.above60 > 0 ? 1 : 0;
         worstOfAll = juce::jmax (worstOfAll, result.worstDecibels);
-        std::printf ("%6.0f %5d %5.0f %4.2f %6s%s %7.1f %5d %8.4f %5d %5d\n", cell.rate, (int) cell.block, cell.size,
+        char isolatedText[24] = "       -     -";
+        if (result.isolated > -240.0f)
+            std::snprintf (isolatedText, sizeof isolatedText, "%8.1f %5d", (double) result.isolated, result.isolatedSeed);
+        std::printf ("%6.0f %5d %5.0f %4.2f %6s%s %7.1f %5d %8.4f %5d %5d %7.1f %s\n", cell.rate, (int) cell.block, cell.size,
                      cell.feedback, cell.freeze ? "on" : "off", cell.pitch.describe().c_str(), (double) result.worstDecibels,
-                     result.worstSeed, result.worstSeconds, result.above60, result.above65);
+                     result.worstSeed, result.worstSeconds, result.above60, result.above65, (double) result.steady,
+                     isolatedText);
         std::fflush (stdout);
     }
 
