@@ -248,12 +248,10 @@ TEST_F (Vst3Interface, AFrozenProjectPlaysAtAnotherRate)
 }
 
 // A host decides how to cut the audio, and may cut it differently at every start: the sound
-// must not follow. The instance starts again for every way of cutting, from the same grains.
+// must not follow, at any rate (the fades and gates are longer at the higher rates and end in
+// other blocks). The instance starts again for every way of cutting, from the same grains.
 TEST_F (Vst3Interface, SoundIsTheSameWhateverTheHostsBlockLengths)
 {
-    constexpr double rate = 48000.0;
-    const auto input = pluckedTones (rate, (int) (1.5 * rate), (int) (2.5 * rate));
-
     auto instance = create();
     // Short grains at random chromatic steps in both directions, with feedback: the most the
     // scheduler does per second, and what comes back through the capture.
@@ -263,18 +261,24 @@ TEST_F (Vst3Interface, SoundIsTheSameWhateverTheHostsBlockLengths)
     setParameter (*instance, "Feedback", 0.6);
     setParameter (*instance, "Mix", 1.0);
 
-    StereoSignal reference;
-    ASSERT_EQ (renderAudio (*instance, input, reference, rate, 512), "");
-    ASSERT_GT (rmsOf (reference, reference.length() / 2, reference.length()), 1.0e-3);
-
-    const std::vector<std::vector<int>> cuts { { 1 }, { 7 }, { 64 }, { 1024 }, { 4096 },
-                                               { 1, 300, 17, 4096, 64, 999, 2, 513, 2048 } };
-    for (const auto& lengths : cuts)
+    for (const double rate : { 48000.0, 88200.0, 192000.0 })
     {
-        SCOPED_TRACE ("blocks of " + std::to_string (lengths.front()) + (lengths.size() > 1 ? ", ragged" : ""));
-        StereoSignal output;
-        ASSERT_EQ (renderAudio (*instance, input, output, rate, lengths), "");
-        ASSERT_EQ (output.length(), reference.length());
-        EXPECT_EQ (largestDifference (output, reference), 0.0);
+        SCOPED_TRACE (std::to_string ((int) rate) + " Hz");
+        const auto input = pluckedTones (rate, (int) (1.5 * rate), (int) (2.5 * rate));
+
+        StereoSignal reference;
+        ASSERT_EQ (renderAudio (*instance, input, reference, rate, 512), "");
+        ASSERT_GT (rmsOf (reference, reference.length() / 2, reference.length()), 1.0e-3);
+
+        const std::vector<std::vector<int>> cuts { { 1 }, { 7 }, { 64 }, { 1024 }, { 4096 },
+                                                   { 1, 300, 17, 4096, 64, 999, 2, 513, 2048 } };
+        for (const auto& lengths : cuts)
+        {
+            SCOPED_TRACE ("blocks of " + std::to_string (lengths.front()) + (lengths.size() > 1 ? ", ragged" : ""));
+            StereoSignal output;
+            ASSERT_EQ (renderAudio (*instance, input, output, rate, lengths), "");
+            ASSERT_EQ (output.length(), reference.length());
+            EXPECT_EQ (largestDifference (output, reference), 0.0);
+        }
     }
 }

@@ -12,11 +12,15 @@
 
 // The host decides how long its blocks are, and a user never connects that setting with the
 // effect's sound. With the same seed, input and settings, the output must be the same to the
-// bit however the audio is cut.
+// bit however the audio is cut, at every rate: the fades, gates and tails that are longer at
+// the higher rates end in other blocks than at 48 kHz.
 namespace
 {
-constexpr double rate = 48000.0;
-constexpr int length = (int) (2.5 * rate);
+constexpr double rates[] = { 44100.0, 48000.0, 88200.0, 192000.0 };
+constexpr double defaultRate = 48000.0;
+constexpr double seconds = 2.5;
+
+int lengthAt (double rate) { return (int) (seconds * rate); }
 
 struct Settings
 {
@@ -45,9 +49,11 @@ std::string describe (const std::vector<int>& lengths)
 }
 
 // Prepares the processor for the longest of the lengths and plays the music through it.
-juce::AudioBuffer<float> play (DRProcessor& processor, const std::vector<int>& lengths, const sound::Music& music)
+juce::AudioBuffer<float> play (DRProcessor& processor, const std::vector<int>& lengths, const sound::Music& music,
+                               double rate = defaultRate)
 {
     processor.prepareToPlay (rate, *std::max_element (lengths.begin(), lengths.end()));
+    const int length = lengthAt (rate);
 
     juce::AudioBuffer<float> output (2, length);
     for (int i = 0; i < length; ++i)
@@ -68,7 +74,7 @@ juce::AudioBuffer<float> play (DRProcessor& processor, const std::vector<int>& l
 }
 
 juce::AudioBuffer<float> render (const Settings& settings, const std::vector<int>& lengths, const sound::Music& music,
-                                 DRInstructionSet set)
+                                 DRInstructionSet set, double rate)
 {
     DRProcessor processor;
     for (const auto& [id, value] : settings.values)
@@ -76,12 +82,12 @@ juce::AudioBuffer<float> render (const Settings& settings, const std::vector<int
 
     processor.engine->seedRandom (3);
     processor.engine->useInstructionSet (set);
-    return play (processor, lengths, music);
+    return play (processor, lengths, music, rate);
 }
 
 int firstDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
 {
-    for (int i = 0; i < length; ++i)
+    for (int i = 0; i < a.getNumSamples(); ++i)
         for (int channel = 0; channel < 2; ++channel)
             if (a.getSample (channel, i) != b.getSample (channel, i))
                 return i;
@@ -97,19 +103,25 @@ DRISSEL_FOR_EACH_INSTRUCTION_SET (BlockPartition, BlockPartitionInEveryCopy);
 TEST_P (BlockPartitionInEveryCopy, OutputIsTheSameToTheBitWhateverTheBlockLengths)
 {
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    const sound::Music music (rate);
 
-    for (const auto& settings : settingsTable)
+    for (const double rate : rates)
     {
-        SCOPED_TRACE (settings.name);
-        const auto reference = render (settings, { 512 }, music, GetParam());
-        ASSERT_GT (reference.getRMSLevel (0, length / 2, length / 2), 1.0e-3f);
+        SCOPED_TRACE (std::to_string ((int) rate) + " Hz");
+        const sound::Music music (rate);
+        const int length = lengthAt (rate);
 
-        for (const auto& lengths : cuts)
+        for (const auto& settings : settingsTable)
         {
-            SCOPED_TRACE (describe (lengths));
-            EXPECT_EQ (firstDifference (render (settings, lengths, music, GetParam()), reference), -1)
-                << "first different sample";
+            SCOPED_TRACE (settings.name);
+            const auto reference = render (settings, { 512 }, music, GetParam(), rate);
+            ASSERT_GT (reference.getRMSLevel (0, length / 2, length / 2), 1.0e-3f);
+
+            for (const auto& lengths : cuts)
+            {
+                SCOPED_TRACE (describe (lengths));
+                EXPECT_EQ (firstDifference (render (settings, lengths, music, GetParam(), rate), reference), -1)
+                    << "first different sample";
+            }
         }
     }
 }
@@ -120,7 +132,8 @@ TEST_P (BlockPartitionInEveryCopy, OutputIsTheSameToTheBitWhateverTheBlockLength
 TEST (BlockPartition, PreparedAgainAnInstancePlaysTheSameGrains)
 {
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    const sound::Music music (rate);
+    const sound::Music music (defaultRate);
+    const int length = lengthAt (defaultRate);
 
     DRProcessor processor;
     for (const auto& [id, value] : settingsTable[2].values)
