@@ -42,7 +42,7 @@ void printUsage (std::FILE* to)
                   "           -60 and -65 dBFS; then the highest steady level above 9 kHz of any seed (its median\n"
                   "           1 ms peak: pitched-up grains fed back make a ladder of partials up there, the sound, not a\n"
                   "           click) and the most a 1 ms peak above -60 stands above the median of the 100 ms around it,\n"
-                  "           with its seed. Freeze, where on, is switched on at 1.25 s.\n"
+                  "           with its seed. Freeze, where on, is switched on at 1.25 s (and off at 2.25 s for on-off).\n"
                   "  presets  the click figure's sine through each factory preset, steady: per preset and rate the\n"
                   "           worst figure with its seed and time, the steady level above 9 kHz (the median 1 ms peak,\n"
                   "           the highest over the seeds), how many seeds pass -60 dBFS, and the most isolated event:\n"
@@ -56,7 +56,8 @@ void printUsage (std::FILE* to)
                   "  --rates LIST      sample rates, comma-separated (clicks; default 44100); --rate HZ is one rate\n"
                   "  --sizes LIST      Size in ms (default 30,45,60,85,100,250,1000)\n"
                   "  --feedback LIST   Feedback values (default 0,0.5; with --pitched 0)\n"
-                  "  --freeze LIST     off, on or both (default off,on)\n"
+                  "  --freeze LIST     off, on, or on-off: on for a second and off again, so that the capture holds\n"
+                  "                    the record fades out and in (default off,on)\n"
                   "  --blocks LIST     block lengths (default 512; the output is the same at any block length)\n"
                   "  --seconds S       seconds measured per run after the first 1.25 (default 10.75; peaks: 10)\n"
                   "  --pitched         adds the pitch grid: each pitch with Pitch Rand 0, and with Pitch Rand 1 in\n"
@@ -118,6 +119,7 @@ int indexOf (const std::vector<std::string>& names, const std::string& name, con
 }
 
 const std::vector<std::string> modeNames { "chromatic", "octaves", "fifths", "major", "minor" };
+const std::vector<std::string> freezeNames { "off", "on", "on-off" };
 const std::vector<std::string> directionNames { "both", "down", "up" }; // the choices' order
 
 struct Options
@@ -132,7 +134,7 @@ struct Options
     std::vector<double> sizes { 30, 45, 60, 85, 100, 250, 1000 };
     std::vector<double> feedbacks { 0, 0.5 };
     bool feedbackGiven = false;
-    std::vector<bool> freezes { false, true };
+    std::vector<int> freezes { 0, 1 }; // an index of freezeNames
     bool pitched = false;
     std::vector<int> modes { 1 };
     std::vector<double> pitches { 0, 12, 24 };
@@ -180,7 +182,7 @@ Options parse (int argc, char** argv)
         {
             options.freezes.clear();
             for (const auto& word : words (value()))
-                options.freezes.push_back (indexOf ({ "off", "on" }, word, argument) == 1);
+                options.freezes.push_back (indexOf (freezeNames, word, argument));
         }
         else if (argument == "--pitched") options.pitched = true;
         else if (argument == "--tone")    options.tone = number (value(), argument);
@@ -302,7 +304,7 @@ struct ClickReading
     float isolated = -240.0f; // how far a 1 ms peak above -60 dBFS stands above its neighbours, at most
 };
 
-ClickReading clickRun (double rate, int block, int seed, double size, float feedback, bool freeze,
+ClickReading clickRun (double rate, int block, int seed, double size, float feedback, int freeze,
                        const PitchCell& pitch, double seconds, double tone)
 {
     sound::Rig rig (block, rate, seed);
@@ -324,9 +326,18 @@ ClickReading clickRun (double rate, int block, int seed, double size, float feed
     sound::HighBandPeaks peaks (rate, measuredFrom, measuredFrom + seconds);
     const auto keep = [&peaks] (const auto&, const auto& output) { peaks.add (output); };
     rig.run (measuredFrom, signal, keep);
-    if (freeze)
+    if (freeze > 0)
         rig.set (ParameterIDs::freeze, 1.0f);
-    rig.run (seconds + runOn, signal, keep);
+    if (freeze == 2)
+    {
+        rig.run (1.0, signal, keep);
+        rig.set (ParameterIDs::freeze, 0.0f);
+        rig.run (seconds - 1.0 + runOn, signal, keep);
+    }
+    else
+    {
+        rig.run (seconds + runOn, signal, keep);
+    }
 
     const auto windows = peaks.windowDecibels();
     return { peaks.read (-60.0f), median (windows), mostIsolated (windows).first };
@@ -335,7 +346,7 @@ ClickReading clickRun (double rate, int block, int seed, double size, float feed
 struct ClickCell
 {
     double rate, block, size, feedback;
-    bool freeze;
+    int freeze;
     PitchCell pitch;
 };
 
@@ -487,7 +498,7 @@ void sweepClicks (const Options& options)
         for (const double block : options.blocks)
             for (const double size : options.sizes)
                 for (const double feedback : options.feedbacks)
-                    for (const bool freeze : options.freezes)
+                    for (const int freeze : options.freezes)
                         for (const auto& pitch : pitchCells (options))
                             cells.push_back ({ rate, block, size, feedback, freeze, pitch });
 
@@ -519,7 +530,7 @@ void sweepClicks (const Options& options)
         if (result.isolated > -240.0f)
             std::snprintf (isolatedText, sizeof isolatedText, "%8.1f %5d", (double) result.isolated, result.isolatedSeed);
         std::printf ("%6.0f %5d %5.0f %4.2f %6s%s %7.1f %5d %8.4f %5d %5d %7.1f %s\n", cell.rate, (int) cell.block, cell.size,
-                     cell.feedback, cell.freeze ? "on" : "off", cell.pitch.describe().c_str(), (double) result.worstDecibels,
+                     cell.feedback, freezeNames[(size_t) cell.freeze].c_str(), cell.pitch.describe().c_str(), (double) result.worstDecibels,
                      result.worstSeed, result.worstSeconds, result.above60, result.above65, (double) result.steady,
                      isolatedText);
         std::fflush (stdout);

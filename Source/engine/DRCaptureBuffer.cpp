@@ -1,4 +1,5 @@
 #include "engine/DRCaptureBuffer.h"
+#include "engine/DRRateScale.h"
 #include "engine/DRRingResampler.h"
 #include "engine/DRSoftCeiling.h"
 
@@ -6,6 +7,9 @@
 
 namespace
 {
+// The fades of the recording when Freeze goes on or off, counted at 48 kHz: they stay in the
+// capture, where grains play them once the write head has moved on, a grain pitched up in a
+// quarter of their samples.
 constexpr int recordRampSamples = 512;
 
 // What is recorded above full scale is bent softly towards twice full scale. With strong
@@ -36,7 +40,7 @@ void DRCaptureBuffer::prepare (double newSampleRate, int blockSize)
     }
 
     sampleRate = newSampleRate;
-    recordGain.reset (recordRampSamples);
+    recordGain.reset (recordRampSamples * rateScaleFor (newSampleRate));
     recordGain.setCurrentAndTargetValue (appliedFrozen ? 0.0f : 1.0f);
     scratch.setSize (2, blockSize, true, false, true);
 }

@@ -3,6 +3,7 @@
 #include "engine/DRCaptureBuffer.h"
 #include "engine/DRInstructionSet.h"
 #include "engine/DRLinearGlide.h"
+#include "engine/DRRateScale.h"
 #include "engine/DRVoiceMixer.h"
 #include "engine/DRVoicePanner.h"
 #include "engine/DRWindow.h"
@@ -20,11 +21,8 @@ public:
     // of the capture: twice or four times fadeLength, whatever lasts at least fadeLength output
     // samples. Always a power of two, so every step of a fade is exact.
     static int fadeScaleFor (float ratio) { return ratio > 2.0f ? 4 : (ratio > 1.0f ? 2 : 1); }
-    // The same count of samples passes sooner at a higher rate, and a fade's corners then come
-    // through above 9 kHz: the start fade, the gate, the tail and the write head's margin are
-    // counted at 48 kHz and scaled by the power of two nearest the rate's multiple of it (2 at
-    // 88.2 and 96 kHz, 4 from 176.4 kHz up), so that they last about as long at every rate.
-    static int rateScaleFor (double sampleRate) { return sampleRate > 135000.0 ? 4 : (sampleRate > 67000.0 ? 2 : 1); }
+    // The start fade, the gate, the tail and the write head's margin last about as long at
+    // every rate: they are scaled by rateScaleFor the rate.
     static constexpr int longestTail = tailLength * 4 * 4;
 
     explicit DRPlayhead (DRCaptureBuffer& capture);

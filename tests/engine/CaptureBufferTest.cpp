@@ -119,6 +119,39 @@ TEST_F (CaptureBuffer, FreezeFadesOutOverExactly512FramesThenStops)
     }
 }
 
+// The fades stay in the recording, where grains play them once the write head has moved on,
+// those pitched two octaves up in a quarter of their samples: at 192 kHz a fade of 512 frames
+// lasted a quarter of what it does at 48 kHz, and its corners came through above 9 kHz (-61.0
+// dBFS where 48 kHz gives -69). Both fades last as long at every rate.
+TEST_F (CaptureBuffer, FreezeFadesLastAsLongAtEveryRate)
+{
+    struct RateCase
+    {
+        double rate;
+        int rampFrames;
+    };
+    for (const auto c : { RateCase { 44100.0, 512 }, RateCase { 48000.0, 512 }, RateCase { 88200.0, 1024 },
+                          RateCase { 96000.0, 1024 }, RateCase { 192000.0, 2048 } })
+    {
+        SCOPED_TRACE (c.rate);
+        setFreeze (false);
+        capture.prepare (c.rate, 512);
+        const int blocks = c.rampFrames / 512;
+
+        setFreeze (true);
+        writeBlocks (blocks, 512);
+        for (const int k : { 1, c.rampFrames / 2, c.rampFrames - 1, c.rampFrames })
+            expectRecorded (k - 1, 1.0f - (float) k / (float) c.rampFrames);
+        EXPECT_FALSE (capture.isRecording());
+
+        const int heldAt = capture.writePosition;
+        setFreeze (false);
+        writeBlocks (blocks, 512);
+        for (const int k : { 1, c.rampFrames / 2, c.rampFrames })
+            expectRecorded (heldAt + k - 1, (float) k / (float) c.rampFrames);
+    }
+}
+
 TEST_F (CaptureBuffer, UnfreezingFadesRecordingBackInAtTheHeldPosition)
 {
     setFreeze (true);
