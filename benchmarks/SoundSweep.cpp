@@ -41,8 +41,9 @@ void printUsage (std::FILE* to)
                   "           --pitched): the worst figure over the seeds, its seed and time, and how many seeds pass\n"
                   "           -60 and -65 dBFS; then the highest steady level above 9 kHz of any seed (its median\n"
                   "           1 ms peak: pitched-up grains fed back make a ladder of partials up there, the sound, not a\n"
-                  "           click) and the most a 1 ms peak above -60 stands above the median of the 100 ms around it,\n"
-                  "           with its seed. Freeze, where on, is switched on at 1.25 s (and off at 2.25 s for on-off).\n"
+                  "           click) and its most isolated event (as for presets) with its seed, and how many seeds\n"
+                  "           have one more than 3 dB above the level around. Freeze, where on, is switched on at 1.25 s\n"
+                  "           (and off at 2.25 s for on-off).\n"
                   "  presets  the click figure's sine through each factory preset, steady: per preset and rate the\n"
                   "           worst figure with its seed and time, the steady level above 9 kHz (the median 1 ms peak,\n"
                   "           the highest over the seeds), how many seeds pass -60 dBFS, and the most isolated event:\n"
@@ -291,17 +292,16 @@ constexpr double measuredFrom = 1.25;
 constexpr double runOn = 0.05;
 
 float median (std::vector<float> values);
-std::pair<float, size_t> mostIsolated (const std::vector<float>& windows);
 
 // One run's figure, and what tells a click from a steady sound above 9 kHz: pitched-up grains
 // fed back climb out of any sine's band by themselves, a ladder of its partials that is the
 // sound, not a click. There the steady level (the median 1 ms peak) is above -60 dBFS, and a
-// click is a 1 ms peak that stands out of the 100 ms around it.
+// click is what the sound around does not predict (sound::mostIsolatedEvent), as for the presets.
 struct ClickReading
 {
     sound::HighBandPeaks::Reading figure;
     float steady = -240.0f;
-    float isolated = -240.0f; // how far a 1 ms peak above -60 dBFS stands above its neighbours, at most
+    float isolated = -240.0f; // the margin of its most isolated event
 };
 
 ClickReading clickRun (double rate, int block, int seed, double size, float feedback, int freeze,
@@ -339,8 +339,7 @@ ClickReading clickRun (double rate, int block, int seed, double size, float feed
         rig.run (seconds + runOn, signal, keep);
     }
 
-    const auto windows = peaks.windowDecibels();
-    return { peaks.read (-60.0f), median (windows), mostIsolated (windows).first };
+    return { peaks.read (-60.0f), median (peaks.windowDecibels()), sound::mostIsolatedEvent (peaks.highBand()).marginDecibels };
 }
 
 struct ClickCell
@@ -357,8 +356,8 @@ struct CellResult
     double worstSeconds = 0.0;
     int worstSeed = 0, above60 = 0, above65 = 0;
     float steady = -240.0f;   // the highest steady level of any seed
-    float isolated = -240.0f; // the most any seed's 1 ms peak above -60 stands out
-    int isolatedSeed = 0;
+    float isolated = -240.0f; // the largest margin of any seed's most isolated event
+    int isolatedSeed = 0, isolatedSeeds = 0; // and how many seeds have one above the limit
 };
 
 CellResult measureCell (const ClickCell& cell, const Options& options)
@@ -370,6 +369,7 @@ CellResult measureCell (const ClickCell& cell, const Options& options)
                                    cell.pitch, options.seconds, options.tone);
         const auto& reading = run.figure;
         result.steady = juce::jmax (result.steady, run.steady);
+        result.isolatedSeeds += run.isolated > sound::isolatedEventLimitDecibels ? 1 : 0;
         if (run.isolated > result.isolated)
         {
             result.isolated = run.isolated;
@@ -505,9 +505,9 @@ void sweepClicks (const Options& options)
     std::printf ("click figure, dBFS, %.3f Hz sine, over seeds %d to %d, %.2f s measured each: the worst, its seed and "
                  "time, and the seeds above -60 and -65 dBFS\n",
                  options.tone, options.firstSeed, options.firstSeed + options.seeds - 1, options.seconds);
-    std::printf ("%6s %5s %5s %4s %6s%s %7s %5s %8s %5s %5s %7s %8s %5s\n", "rate", "block", "size", "fbk", "freeze",
+    std::printf ("%6s %5s %5s %4s %6s%s %7s %5s %8s %5s %5s %7s %8s %5s %5s\n", "rate", "block", "size", "fbk", "freeze",
                  options.pitched ? " mode      step rand dir  shape" : "", "worst", "seed", "at s", ">-60", ">-65", "steady",
-                 "isolated", "seed");
+                 "isolated", "seed", ">+3");
     std::fflush (stdout);
 
     std::optional<CellWorkers> workers;
@@ -526,13 +526,13 @@ void sweepClicks (const Options& options)
 
         cellsAbove += result.above60 > 0 ? 1 : 0;
         worstOfAll = juce::jmax (worstOfAll, result.worstDecibels);
-        char isolatedText[24] = "       -     -";
+        char isolatedText[32] = "       -     -";
         if (result.isolated > -240.0f)
             std::snprintf (isolatedText, sizeof isolatedText, "%8.1f %5d", (double) result.isolated, result.isolatedSeed);
-        std::printf ("%6.0f %5d %5.0f %4.2f %6s%s %7.1f %5d %8.4f %5d %5d %7.1f %s\n", cell.rate, (int) cell.block, cell.size,
+        std::printf ("%6.0f %5d %5.0f %4.2f %6s%s %7.1f %5d %8.4f %5d %5d %7.1f %s %5d\n", cell.rate, (int) cell.block, cell.size,
                      cell.feedback, freezeNames[(size_t) cell.freeze].c_str(), cell.pitch.describe().c_str(), (double) result.worstDecibels,
                      result.worstSeed, result.worstSeconds, result.above60, result.above65, (double) result.steady,
-                     isolatedText);
+                     isolatedText, result.isolatedSeeds);
         std::fflush (stdout);
     }
 
