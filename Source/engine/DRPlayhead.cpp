@@ -355,6 +355,11 @@ bool DRPlayhead::nearsWriteHead (int numSamples) const
             || (indices.getEnd() > captureLength && overlaps (indices - captureLength, written));
     };
 
+    // Whatever the voice reads lies in its loop, and a stretch meets the writer only where some
+    // stretch around it does: a loop the writer does not reach (most of them) needs no more.
+    if (! meetsWriter (looped))
+        return false;
+
     if (looped.contains (read))
         return meetsWriter (read);
 
