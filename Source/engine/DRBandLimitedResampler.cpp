@@ -631,7 +631,7 @@ void DRBandLimitedResampler::pull (juce::AudioSource* source, int count)
     {
         source->getNextAudioBlock (juce::AudioSourceChannelInfo (&history, historyLength, count));
         if (silenceOfSource == nullptr || ! *silenceOfSource)
-            silentFrom = historyLength + count;
+            silentFrom = soundingEnd (historyLength, historyLength + count);
         historyLength += count;
         realInputEnd = historyLength;
         return;
@@ -641,6 +641,40 @@ void DRBandLimitedResampler::pull (juce::AudioSource* source, int count)
         juce::FloatVectorOperations::clear (history.getWritePointer (channel, historyLength), count);
 
     historyLength += count;
+}
+
+int DRBandLimitedResampler::soundingEnd (int from, int to) const
+{
+    // Looked for from the end: a block that sounds to its end (nearly all) costs one look. One
+    // whose voices fell silent within it, waiting at a pass's end for their new ratio, leaves
+    // its kernels that many fewer outputs to sum.
+    const float* left = history.getReadPointer (0);
+    const float* right = history.getReadPointer (1);
+
+    for (int i = to; i > from; --i)
+        if (left[i - 1] != 0.0f || right[i - 1] != 0.0f)
+            return i;
+
+    return silentFrom;
+}
+
+int DRBandLimitedResampler::soundingOutputsOf (int numOutputs) const
+{
+    // The outputs whose first tap lies before the silence: those after them read nothing else.
+    // The first taps never go back, so they are the first ones, found by halving.
+    const Walk walk { firstTap, fraction, ratioWhole, stepFraction };
+    int sounding = 0, beyond = numOutputs;
+
+    while (sounding < beyond)
+    {
+        const int middle = sounding + (beyond - sounding) / 2;
+        if (walk.after (middle).firstTap < silentFrom)
+            sounding = middle + 1;
+        else
+            beyond = middle;
+    }
+
+    return sounding;
 }
 
 void DRBandLimitedResampler::skipSilentOutputs (float* left, float* right, int numOutputs, bool adding)
@@ -711,11 +745,13 @@ void DRBandLimitedResampler::process (juce::AudioSource& source, juce::AudioBuff
         pull (&source, inputNeededFor (chunk));
 
         // A group whose voices wait silent, at the end of a pass for their new ratio or with
-        // their gate closed, leaves its kernels nothing but zeros to sum.
-        if (silentFrom <= firstTap)
-            skipSilentOutputs (left + done, right + done, chunk, addOnto);
-        else
-            renderOutputs (left + done, right + done, chunk, addOnto);
+        // their gate closed, leaves its kernels nothing but zeros to sum from where their
+        // silence reaches every tap of an output.
+        const int sounding = soundingOutputsOf (chunk);
+        if (sounding > 0)
+            renderOutputs (left + done, right + done, sounding, addOnto);
+        if (sounding < chunk)
+            skipSilentOutputs (left + done + sounding, right + done + sounding, chunk - sounding, addOnto);
 
         discardConsumedInput();
         done += chunk;

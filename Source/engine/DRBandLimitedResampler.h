@@ -64,6 +64,11 @@ private:
     int inputNeededFor (int numOutputs) const;
     void pull (juce::AudioSource* source, int count);
     void renderOutputs (float* left, float* right, int numOutputs, bool adding);
+    // One past the last sample of history[from, to) that is not exact silence, in either
+    // channel; where there is none, where the silence already began.
+    int soundingEnd (int from, int to) const;
+    // How many of the next numOutputs outputs read anything before the silence.
+    int soundingOutputsOf (int numOutputs) const;
     // Outputs that read nothing but silence: zeros, written or added, and the walk moved on.
     void skipSilentOutputs (float* left, float* right, int numOutputs, bool adding);
     void discardConsumedInput();
