@@ -23,6 +23,9 @@ public:
     void next (float* values, int numSamples);
 
 private:
+    // Whether the next steps' additions are all exact.
+    bool addsExactly (int steps) const;
+
     float current = 0.0f, target = 0.0f, step = 0.0f;
     int countdown = 0, stepsToTarget = 0;
 };
