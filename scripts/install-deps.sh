@@ -54,7 +54,7 @@ if [ "$windows" = 1 ]; then
 fi
 
 if [ "$hosts" = 1 ]; then
-  packages+=(ardour audacity jalv jackd2 lilv-utils python3 xvfb xauth)
+  packages+=(ardour audacity jalv jackd2 lilv-utils python3 python3-numpy xvfb xauth)
 fi
 
 # Scripts with needs of their own (the fuzzer's clang) name them here.

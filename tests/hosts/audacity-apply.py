@@ -5,35 +5,10 @@ the room are silent that early). Prints what it measured; exit status 1 if a val
 import os
 import sys
 
+from audacity_pipe import chirp_track, command
 from wavdata import samples
 
 folder = sys.argv[1]
-uid = os.getuid()
-to_pipe = open(f"/tmp/audacity_script_pipe.to.{uid}", "w")
-from_pipe = open(f"/tmp/audacity_script_pipe.from.{uid}", "r")
-
-
-def command(text):
-    to_pipe.write(text + "\n")
-    to_pipe.flush()
-    lines = []
-    while True:
-        line = from_pipe.readline()
-        if not line:
-            sys.exit(f"Audacity closed the pipe after: {text}")
-        if line == "\n" and lines and lines[-1].startswith("BatchCommand finished"):
-            break
-        lines.append(line.rstrip("\n"))
-    if not lines[-1].endswith("OK"):
-        sys.exit(f"{text}: " + " / ".join(lines))
-    return lines
-
-
-def chirp_track():
-    command("NewStereoTrack:")
-    command("Select: Start=0 End=3 Track=0")
-    command("Chirp: StartFreq=200 EndFreq=2000 StartAmp=0.5 EndAmp=0.5")
-    command("Select: Start=0 End=3 Track=0 TrackCount=1")
 
 
 def export(name):

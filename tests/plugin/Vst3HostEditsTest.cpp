@@ -61,17 +61,32 @@ ParamID programParameter (IEditController& controller)
     }
     return kNoParamId;
 }
+// One instance whose controller reports to a recording component handler.
+class Vst3HostEdits : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (module.isLoaded());
+        instance = module.createInstance();
+        ASSERT_EQ (instance->setupError(), "");
+        instance->controller->setComponentHandler (&handler);
+    }
+    void TearDown() override
+    {
+        if (instance != nullptr)
+            instance->controller->setComponentHandler (nullptr);
+    }
+
+    NativeVst3Module module;
+    std::unique_ptr<PluginInstance> instance;
+    RecordingHandler handler;
+};
 } // namespace
 
-TEST (Vst3HostEdits, AHostLearnsAtOnceWhatAParameterTookAndWhatAProgramSet)
+TEST_F (Vst3HostEdits, AHostLearnsAtOnceWhatAParameterTookAndWhatAProgramSet)
 {
-    NativeVst3Module module;
-    ASSERT_TRUE (module.isLoaded());
-    auto instance = module.createInstance();
-    ASSERT_EQ (instance->setupError(), "");
     auto& controller = *instance->controller.get();
-    RecordingHandler handler;
-    controller.setComponentHandler (&handler);
 
     // An on/off parameter takes 0 or 1 of whatever the host sends, and says which.
     const auto freeze = parameterId (controller, "Freeze");
@@ -105,23 +120,15 @@ TEST (Vst3HostEdits, AHostLearnsAtOnceWhatAParameterTookAndWhatAProgramSet)
     }
     EXPECT_EQ (handler.edits[freeze], 0.0);
     EXPECT_EQ (parameterText (controller, parameterId (controller, "Size")), "500ms");
-
-    controller.setComponentHandler (nullptr);
 }
 
 // A host that loads a preset file or a project hands the component's state to the controller
 // and reads the values back when the controller says it took it. Ardour 7.3 holds the plug-in's
 // lock around that call and takes it again in restartComponent: a restart asked for from inside
 // the call hung it for good.
-TEST (Vst3HostEdits, TheControllerTakesTheComponentsStateWithoutCallingBackIntoTheHost)
+TEST_F (Vst3HostEdits, TheControllerTakesTheComponentsStateWithoutCallingBackIntoTheHost)
 {
-    NativeVst3Module module;
-    ASSERT_TRUE (module.isLoaded());
-    auto instance = module.createInstance();
-    ASSERT_EQ (instance->setupError(), "");
     auto& controller = *instance->controller.get();
-    RecordingHandler handler;
-    controller.setComponentHandler (&handler);
 
     const auto saved = saveState (*instance);
     MemoryStream stream;
@@ -131,6 +138,4 @@ TEST (Vst3HostEdits, TheControllerTakesTheComponentsStateWithoutCallingBackIntoT
     EXPECT_EQ (controller.setComponentState (&stream), kResultOk);
     handler.insideHostCall = false;
     EXPECT_EQ (handler.restartsInsideHostCall, 0);
-
-    controller.setComponentHandler (nullptr);
 }
