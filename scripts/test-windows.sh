@@ -16,7 +16,10 @@ for argument in "$@"; do
   esac
 done
 
-bash "$repo_root/scripts/build-windows.sh" -DDRISSEL_BUILD_TESTS=ON
+# The factory preset files of the native build, if it has run, are loaded into the Windows plug-in.
+presets="$build_dir/Drissel_artefacts/Release/VST3Presets/Pellwick/Drissel"
+[ -d "$presets" ] || presets=""
+bash "$repo_root/scripts/build-windows.sh" -DDRISSEL_BUILD_TESTS=ON "-DDRISSEL_VST3_PRESETS_DIR=$presets"
 
 windows_ctest=(ctest --test-dir "$win_build_dir" --output-on-failure)
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
