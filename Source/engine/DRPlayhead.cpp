@@ -210,7 +210,7 @@ void DRPlayhead::renderRun (Sink& sink, int base, const float* inLeft, const flo
                             bool silentLastSample, const Window& window)
 {
     DRVoiceKernels::Run run {
-        loop.start, loop.length, direction, fadeInLength, position, fadeIn, gate, instructionSet
+        loop.start, loop.length, direction, fadeInLength, fadeLength * rateScale, position, fadeIn, gate, instructionSet
     };
     DRVoiceKernels::renderRun (run, sink, base, inLeft, inRight, index, count, silentLastSample, window);
 }

@@ -21,8 +21,8 @@ public:
     // of the capture: twice or four times fadeLength, whatever lasts at least fadeLength output
     // samples. Always a power of two, so every step of a fade is exact.
     static int fadeScaleFor (float ratio) { return ratio > 2.0f ? 4 : (ratio > 1.0f ? 2 : 1); }
-    // The start fade, the gate, the tail and the write head's margin last about as long at
-    // every rate: they are scaled by rateScaleFor the rate.
+    // The start fade, the gate, the tail, the fades at a pass's edges and the write head's margin
+    // last about as long at every rate: they are scaled by rateScaleFor the rate.
     static constexpr int longestTail = tailLength * 4 * 4;
 
     explicit DRPlayhead (DRCaptureBuffer& capture);

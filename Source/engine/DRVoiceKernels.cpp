@@ -446,11 +446,14 @@ enum class OnePassMix
 // The body of renderRun, compiled once for the baseline instruction set and, where the
 // processor has them, once more for AVX2 and FMA: eight samples a step instead of four, and the
 // peak scan's integer maximum in one instruction instead of four.
-template <bool fused, typename Sink, typename Window, OnePassMix onePass = OnePassMix::none>
+//
+// fixedEdgeFade, where it is not 0, is the voice's edge fade length as a constant of the loops.
+template <bool fused, typename Sink, typename Window, OnePassMix onePass = OnePassMix::none, int fixedEdgeFade = 0>
 DRISSEL_ALWAYS_INLINE void renderRunOf (Run& voice, Sink& sink, int base, const float* inLeft, const float* inRight,
                                         int index, int count, bool silentLastSample, const Window& window)
 {
-    constexpr int fadeLength = DRPlayhead::fadeLength;
+    const int fadeLength = fixedEdgeFade > 0 ? fixedEdgeFade : voice.edgeFadeLength;
+    const float perEdgeFadeSample = 1.0f / (float) fadeLength;
     const int loopStart = voice.loopStart;
     const int loopLength = voice.loopLength;
     const int direction = voice.direction;
@@ -591,7 +594,8 @@ DRISSEL_ALWAYS_INLINE void renderRunOf (Run& voice, Sink& sink, int base, const 
                                             const int intoStartFade = fromStart < fadeLength ? fromStart : fadeLength;
                                             const int intoEndFade = toEnd < fadeLength ? toEnd : fadeLength;
                                             const int grainFadeLeft = fadeInLeft > 0 ? fadeInLeft : 0;
-                                            const float edgeFade = passEdgeGain (intoStartFade, intoEndFade);
+                                            const float edgeFade =
+                                                passEdgeGain (intoStartFade, intoEndFade, perEdgeFadeSample);
                                             const float grainFade = 1.0f - (float) grainFadeLeft * perFadeInSample;
                                             gains[j] = w * edgeFade * grainFade * levels[j];
                                         });
@@ -612,7 +616,7 @@ DRISSEL_ALWAYS_INLINE void renderRunOf (Run& voice, Sink& sink, int base, const 
         // Short fades at both ends of every pass, so that the jump from the loop's end back to
         // its start never clicks, whatever the window.
         if (fromStart < fadeLength || toEnd < fadeLength)
-            w *= passEdgeGain (juce::jmin (fromStart, fadeLength), juce::jmin (toEnd, fadeLength));
+            w *= passEdgeGain (juce::jmin (fromStart, fadeLength), juce::jmin (toEnd, fadeLength), perEdgeFadeSample);
 
         // A grain started in the middle of its loop would otherwise begin at full level.
         if (fadeIn > 0)
@@ -635,49 +639,63 @@ DRISSEL_ALWAYS_INLINE void renderRunOf (Run& voice, Sink& sink, int base, const 
 }
 
 #if DRISSEL_HAS_AVX2_PATH
-template <typename Sink, typename Window>
+template <int fixedEdgeFade, typename Sink, typename Window>
 DRISSEL_AVX2_FMA __attribute__ ((flatten)) void renderRunAvx2 (Run& voice, Sink& sink, int base, const float* inLeft,
                                                                const float* inRight, int index, int count,
                                                                bool silentLastSample, const Window& window)
 {
-    renderRunOf<true, Sink, Window, OnePassMix::avx2> (voice, sink, base, inLeft, inRight, index, count,
-                                                       silentLastSample, window);
+    renderRunOf<true, Sink, Window, OnePassMix::avx2, fixedEdgeFade> (voice, sink, base, inLeft, inRight, index, count,
+                                                                      silentLastSample, window);
 }
 
 // The same again in AVX-512 registers, where the processor prefers them: sixteen samples a
 // step, and as many bytes loaded at once. Each sample's arithmetic is that of the AVX2 copy, so
 // the samples are the same to the bit.
-template <typename Sink, typename Window>
+template <int fixedEdgeFade, typename Sink, typename Window>
 DRISSEL_AVX512_LOOPS __attribute__ ((flatten)) void
 renderRunAvx512 (Run& voice, Sink& sink, int base, const float* inLeft, const float* inRight, int index, int count,
                  bool silentLastSample, const Window& window)
 {
-    renderRunOf<true, Sink, Window, OnePassMix::avx512> (voice, sink, base, inLeft, inRight, index, count,
-                                                         silentLastSample, window);
+    renderRunOf<true, Sink, Window, OnePassMix::avx512, fixedEdgeFade> (voice, sink, base, inLeft, inRight, index,
+                                                                        count, silentLastSample, window);
 }
 
 #endif
-} // namespace
 
-template <typename Sink, typename Window>
-void renderRun (Run& voice, Sink& sink, int base, const float* inLeft, const float* inRight, int index, int count,
-                bool silentLastSample, const Window& window)
+template <int fixedEdgeFade, typename Sink, typename Window>
+void renderRunIn (Run& voice, Sink& sink, int base, const float* inLeft, const float* inRight, int index, int count,
+                  bool silentLastSample, const Window& window)
 {
 #if DRISSEL_HAS_AVX2_PATH
     if (voice.instructionSet == DRInstructionSet::avx512)
     {
-        renderRunAvx512 (voice, sink, base, inLeft, inRight, index, count, silentLastSample, window);
+        renderRunAvx512<fixedEdgeFade> (voice, sink, base, inLeft, inRight, index, count, silentLastSample, window);
         return;
     }
 
     if (voice.instructionSet == DRInstructionSet::avx2)
     {
-        renderRunAvx2 (voice, sink, base, inLeft, inRight, index, count, silentLastSample, window);
+        renderRunAvx2<fixedEdgeFade> (voice, sink, base, inLeft, inRight, index, count, silentLastSample, window);
         return;
     }
 #endif
 
-    renderRunOf<false> (voice, sink, base, inLeft, inRight, index, count, silentLastSample, window);
+    renderRunOf<false, Sink, Window, OnePassMix::none, fixedEdgeFade> (voice, sink, base, inLeft, inRight, index, count,
+                                                                       silentLastSample, window);
+}
+} // namespace
+
+// At 44.1 and 48 kHz, where most music is made, the edge fades' length is a constant of the
+// loops, as cheap as it was before they scaled with the rate; a length known only at run time
+// made the passes of short grains 10 % dearer.
+template <typename Sink, typename Window>
+void renderRun (Run& voice, Sink& sink, int base, const float* inLeft, const float* inRight, int index, int count,
+                bool silentLastSample, const Window& window)
+{
+    if (voice.edgeFadeLength == passEdgeFade)
+        renderRunIn<passEdgeFade> (voice, sink, base, inLeft, inRight, index, count, silentLastSample, window);
+    else
+        renderRunIn<0> (voice, sink, base, inLeft, inRight, index, count, silentLastSample, window);
 }
 
 // Every sink a voice renders into, with every window.

@@ -235,20 +235,23 @@ struct Quadratic
     }
 };
 
-// The length of the fades at both edges of every pass (the voice's fadeLength).
+// The length of the fades at both edges of every pass at 44.1 and 48 kHz (the voice's
+// fadeLength); at higher rates they are longer by the voice's rate scale, so that they last as
+// long: at 192 kHz 512 samples pass in 2.7 ms, and the no-attack window's sharper onsets, two
+// octaves up, came through above 9 kHz.
 constexpr int passEdgeFade = 512;
 
 // The gain of the edge fades, intoStart samples from the pass's start and intoEnd from its end
-// (each at most passEdgeFade): an S-curve, 3u^2 - 2u^3, of the product of the two straight
-// fades, which leaves each edge and reaches full level with no slope. A straight fade's two
-// corners are kinks, which a grain pitched up plays in fewer output samples and a window with a
-// steep start ("no attack") sharpens: they came through above 9 kHz at -60 dBFS and more. Where
-// the two fades overlap (loops shorter than two of them) their product is still smooth, and
-// elsewhere one of them is 1; one S-curve costs half of two. Plain multiplies, and scales that
-// are powers of two, so every copy of the loops gives the same value to the bit.
-DRISSEL_ALWAYS_INLINE float passEdgeGain (int intoStart, int intoEnd)
+// (each at most the fade's length, whose inverse perFadeSample is): an S-curve, 3u^2 - 2u^3, of
+// the product of the two straight fades, which leaves each edge and reaches full level with no
+// slope. A straight fade's two corners are kinks, which a grain pitched up plays in fewer output
+// samples and a window with a steep start ("no attack") sharpens: they came through above 9 kHz
+// at -60 dBFS and more. Where the two fades overlap (loops shorter than two of them) their
+// product is still smooth, and elsewhere one of them is 1; one S-curve costs half of two. Plain
+// multiplies, and scales that are powers of two, so every copy of the loops gives the same value
+// to the bit.
+DRISSEL_ALWAYS_INLINE float passEdgeGain (int intoStart, int intoEnd, float perFadeSample)
 {
-    constexpr float perFadeSample = 1.0f / (float) passEdgeFade;
     const float u = ((float) intoStart * perFadeSample) * ((float) intoEnd * perFadeSample);
     return u * u * (3.0f - 2.0f * u);
 }
@@ -380,6 +383,7 @@ struct Run
     int loopLength;
     int direction;
     int fadeInLength;
+    int edgeFadeLength; // a power of two
     int& position;
     int& fadeIn;
     DRLinearGlide& gate;

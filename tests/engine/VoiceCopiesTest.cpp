@@ -8,7 +8,8 @@
 // rounds them apart and stays within a few units of the last place. Every way a voice renders is
 // covered: each window, both directions, passes short and long (the smoothed triangle by
 // segments), a start fade, a gliding gate, a gliding and a settled pan, written and added,
-// in blocks of many lengths.
+// in blocks of many lengths, at a rate whose edge fades are the loops' constant and at one
+// whose fades are longer.
 
 namespace
 {
@@ -20,12 +21,13 @@ protected:
         int loopStart, loopLength, offset, direction;
         DRWindowShape shape;
         bool glidingGate, glidingPan, adding;
+        double rate;
     };
 
     // The voice's output over two passes and more, in ragged blocks, with the given copy.
     std::vector<float> play (const Case& c, DRInstructionSet set)
     {
-        voice.prepare (sampleRate);
+        voice.prepare (c.rate);
         voice.useInstructionSet (set);
         startLoop (c.loopStart, c.loopLength, c.loopStart + c.offset, c.direction);
         state.shape = state.nextShape = c.shape;
@@ -79,30 +81,32 @@ TEST_P (VoiceCopies, GiveTheSamplesOfTheOtherCopies)
                                           { 3000, 12000 },
                                           { 2000, 41000 } };
 
-    for (const auto& [loopStart, loopLength] : loops)
-        for (const auto shape : allShapes)
-            for (const int direction : { 1, -1 })
-                for (const bool glidingGate : { false, true })
-                    for (const bool glidingPan : { false, true })
-                        for (const bool adding : { false, true })
-                        {
-                            const Case c { loopStart, loopLength,  loopLength / 3, direction,
-                                           shape,     glidingGate, glidingPan,     adding };
-                            SCOPED_TRACE (testing::Message()
-                                          << "loop " << loopLength << " shape " << (int) shape << " direction "
-                                          << direction << (glidingGate ? " gliding gate" : "")
-                                          << (glidingPan ? " gliding pan" : "") << (adding ? " adding" : " writing"));
-
-                            const auto expected = play (c, reference);
-                            const auto actual = play (c, GetParam());
-                            ASSERT_EQ (actual.size(), expected.size());
-
-                            for (size_t k = 0; k < actual.size(); ++k)
+    for (const double rate : { sampleRate, 192000.0 })
+        for (const auto& [loopStart, loopLength] : loops)
+            for (const auto shape : allShapes)
+                for (const int direction : { 1, -1 })
+                    for (const bool glidingGate : { false, true })
+                        for (const bool glidingPan : { false, true })
+                            for (const bool adding : { false, true })
                             {
-                                if (toTheBit)
-                                    ASSERT_EQ (actual[k], expected[k]) << "sample " << k;
-                                else
-                                    ASSERT_NEAR (actual[k], expected[k], 1.0e-6f) << "sample " << k;
+                                const Case c { loopStart,   loopLength, loopLength / 3, direction, shape,
+                                               glidingGate, glidingPan, adding,         rate };
+                                SCOPED_TRACE (testing::Message()
+                                              << rate << " Hz, loop " << loopLength << " shape " << (int) shape
+                                              << " direction " << direction << (glidingGate ? " gliding gate" : "")
+                                              << (glidingPan ? " gliding pan" : "")
+                                              << (adding ? " adding" : " writing"));
+
+                                const auto expected = play (c, reference);
+                                const auto actual = play (c, GetParam());
+                                ASSERT_EQ (actual.size(), expected.size());
+
+                                for (size_t k = 0; k < actual.size(); ++k)
+                                {
+                                    if (toTheBit)
+                                        ASSERT_EQ (actual[k], expected[k]) << "sample " << k;
+                                    else
+                                        ASSERT_NEAR (actual[k], expected[k], 1.0e-6f) << "sample " << k;
+                                }
                             }
-                        }
 }

@@ -7,22 +7,23 @@
 #include <gtest/gtest.h>
 
 // Each factory preset left playing on the click figure's sine, as drissel-sound-sweep presets
-// plays it: its 1 ms peaks above 9 kHz stay below -60 dBFS, or, where its own sound reaches
-// higher (presets that pitch up under feedback climb out of the sine's band by themselves), no
-// peak is an isolated event, one the sound around it does not predict, more than 3 dB above the
-// level around it.
+// plays it: its 1 ms peaks above 9 kHz stay below -60 dBFS. A preset whose grains play above the
+// input's pitch under feedback climbs out of the sine's band by itself, and its own sound may
+// reach higher; there no peak may be an isolated event, one the sound around it does not
+// predict, more than 3 dB above the level around it.
 namespace
 {
-constexpr double rate = 44100.0;
-constexpr double measuredFrom = 1.25, measuredSeconds = 5.75;
 constexpr double runOn = 0.05; // the filter run backwards meets the last millisecond measured
 constexpr float clickLimitDecibels = -60.0f;
 
-// A step to add to the output at a time, to see that a click there is found.
-struct AddedStep
+// What is heard, at what rate, from when to when, with a step added to the output at a time
+// (to see that a click there is found) or none.
+struct Listening
 {
-    double seconds = 0.0;
-    float height = 0.0f; // 0: none
+    double rate = 44100.0;
+    double from = 1.25, to = 7.0;
+    double stepSeconds = 0.0;
+    float stepHeight = 0.0f;
 };
 
 struct SteadyReading
@@ -31,34 +32,37 @@ struct SteadyReading
     sound::IsolatedEvent isolated;
 };
 
-SteadyReading listen (int preset, int seed, AddedStep step = {})
+SteadyReading listen (int preset, int seed, Listening how = {})
 {
-    sound::Rig rig (512, rate, seed);
+    sound::Rig rig (512, how.rate, seed);
     rig.choose (preset);
-    sound::HighBandPeaks peaks (rate, measuredFrom, measuredFrom + measuredSeconds);
-    const auto stepAt = (juce::int64) std::llround (step.seconds * rate);
+    sound::HighBandPeaks peaks (how.rate, how.from, how.to);
+    const auto stepAt = (juce::int64) std::llround (how.stepSeconds * how.rate);
     juce::int64 frame = 0;
     juce::AudioBuffer<float> stepped;
 
-    rig.run (measuredFrom + measuredSeconds + runOn, [] (juce::int64 f) { return sound::clickFigureSine (f, rate); },
-             [&] (const auto&, const juce::AudioBuffer<float>& output)
-             {
-                 stepped.makeCopyOf (output);
-                 for (int i = 0; i < stepped.getNumSamples(); ++i)
-                     if (step.height != 0.0f && frame + i >= stepAt)
-                         for (int channel = 0; channel < 2; ++channel)
-                             stepped.addSample (channel, i, step.height);
-                 frame += output.getNumSamples();
-                 peaks.add (stepped);
-             });
+    rig.run (
+        how.to + runOn, [rate = how.rate] (juce::int64 f) { return sound::clickFigureSine (f, rate); },
+        [&] (const auto&, const juce::AudioBuffer<float>& output)
+        {
+            stepped.makeCopyOf (output);
+            for (int i = 0; i < stepped.getNumSamples(); ++i)
+                if (how.stepHeight != 0.0f && frame + i >= stepAt)
+                    for (int channel = 0; channel < 2; ++channel)
+                        stepped.addSample (channel, i, how.stepHeight);
+            frame += output.getNumSamples();
+            peaks.add (stepped);
+        });
 
-    SteadyReading reading { peaks.read (clickLimitDecibels), sound::mostIsolatedEvent (peaks.highBand(), clickLimitDecibels) };
-    std::printf ("%-12s seed %3d%s: worst %.1f dBFS at %.3f s; most isolated peak %.1f dBFS at %.3f s, unpredicted %.1f "
-                 "against %.1f around, %+.1f dB\n",
-                 presetBank[preset].name, seed, step.height != 0.0f ? " with a step" : "", (double) reading.worst.worstDecibels,
-                 reading.worst.worstSeconds, (double) reading.isolated.peakDecibels, reading.isolated.seconds,
-                 (double) reading.isolated.unpredictedDecibels, (double) reading.isolated.aroundDecibels,
-                 (double) reading.isolated.marginDecibels);
+    SteadyReading reading { peaks.read (clickLimitDecibels),
+                            sound::mostIsolatedEvent (peaks.highBand(), clickLimitDecibels) };
+    std::printf (
+        "%-12s %6.0f Hz seed %3d%s: worst %.1f dBFS at %.3f s; most isolated peak %.1f dBFS at %.3f s, unpredicted %.1f "
+        "against %.1f around, %+.1f dB\n",
+        presetBank[preset].name, how.rate, seed, how.stepHeight != 0.0f ? " with a step" : "",
+        (double) reading.worst.worstDecibels, reading.worst.worstSeconds, (double) reading.isolated.peakDecibels,
+        reading.isolated.seconds, (double) reading.isolated.unpredictedDecibels,
+        (double) reading.isolated.aroundDecibels, (double) reading.isolated.marginDecibels);
     return reading;
 }
 
@@ -75,7 +79,8 @@ int presetNamed (const char* name)
     return -1;
 }
 
-class PresetSteadySound : public ::testing::TestWithParam<int> {};
+class PresetSteadySound : public ::testing::TestWithParam<int>
+{};
 } // namespace
 
 // Seeds in which drissel-sound-sweep found the presets' nearest approaches at 44.1 kHz: "Major
@@ -83,13 +88,19 @@ class PresetSteadySound : public ::testing::TestWithParam<int> {};
 // peaks (seeds 69 and 54, 1.6 and 2.0 dB below the limit).
 TEST_P (PresetSteadySound, HasNoIsolatedClick)
 {
+    const auto& preset = presetBank[GetParam()];
+    const bool pitchesUp = preset.pitch > 0.0f || (preset.pitchRand > 0.0f && preset.pitchDirection != 1);
+    const bool makesPartialsOfItsOwn = preset.feedback > 0.0f && pitchesUp;
+
     for (const int seed : { 4, 54, 69 })
     {
         const auto reading = listen (GetParam(), seed);
-        if (reading.worst.worstDecibels > clickLimitDecibels)
-        {
-            EXPECT_LE (reading.isolated.marginDecibels, sound::isolatedEventLimitDecibels) << "seed " << seed;
-        }
+        if (makesPartialsOfItsOwn)
+            EXPECT_TRUE (reading.worst.worstDecibels <= clickLimitDecibels
+                         || reading.isolated.marginDecibels <= sound::isolatedEventLimitDecibels)
+                << "seed " << seed;
+        else
+            EXPECT_LE (reading.worst.worstDecibels, clickLimitDecibels) << "seed " << seed;
     }
 }
 
@@ -104,8 +115,18 @@ TEST (PresetSteadySound, AStepAddedToTheirSoundIsAnIsolatedClick)
         const int preset = presetNamed (name);
         ASSERT_GE (preset, 0) << name;
         const double at = 3.0004;
-        const auto reading = listen (preset, 4, { at, 0.01f });
+        const auto reading = listen (preset, 4, { 44100.0, 1.25, 7.0, at, 0.01f });
         EXPECT_GT (reading.isolated.marginDecibels, sound::isolatedEventLimitDecibels) << name;
         EXPECT_NEAR (reading.isolated.seconds, at, 0.002) << name;
     }
+}
+
+// A pass of the no-attack window starts at full level within its edge fade, and two octaves up
+// at 192 kHz a fade of 512 samples passed in 0.7 ms: "Spray"'s onsets came through above 9 kHz
+// (-58.2 dBFS here, in 8 seeds of 100), where at 48 kHz the same fade lasts 2.7 ms. The edge
+// fades last as long at every rate.
+TEST (PresetSteadySound, SprayAt192kHzHasNoSharperOnsetsThanAt48kHz)
+{
+    const auto reading = listen (presetNamed ("Spray"), 83, { 192000.0, 5.75, 6.25 });
+    EXPECT_LE (reading.worst.worstDecibels, clickLimitDecibels);
 }

@@ -8,12 +8,15 @@ namespace sound
 {
 namespace
 {
-constexpr int order = 48;           // a handful of partials and their swells
+constexpr int order = 48; // a handful of partials and their swells
 constexpr double fitSeconds = 0.02; // on either side
-constexpr int ownWindows = 2;       // left out either side of the millisecond: its own ringing
+constexpr int ownWindows = 2; // left out either side of the millisecond: its own ringing
 constexpr int aroundFrom = 3, aroundTo = 10; // the level around it, in windows either side
 
-float decibelsOf (double gain) { return (float) (20.0 * std::log10 (juce::jmax (gain, 1.0e-12))); }
+float decibelsOf (double gain)
+{
+    return (float) (20.0 * std::log10 (juce::jmax (gain, 1.0e-12)));
+}
 
 using Predictor = std::array<double, order + 1>; // error = sum of a[j] x[n - j], a[0] = 1
 
@@ -116,7 +119,8 @@ IsolatedEvent mostIsolatedEvent (const HighBandPeaks::HighBand& band, float thre
 
         const float margin = decibelsOf (unpredicted) - around;
         if (margin > most.marginDecibels)
-            most = { margin, decibelsOf (windows[(size_t) i].peak), decibelsOf (unpredicted), around, (double) from / band.rate };
+            most = { margin, decibelsOf (windows[(size_t) i].peak), decibelsOf (unpredicted), around,
+                     (double) from / band.rate };
     }
     return most;
 }
