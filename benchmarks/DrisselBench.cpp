@@ -54,27 +54,14 @@ const toolargs::Program program {
     "                   the copy of the engine's hot loops to run, one this processor runs (default: its best)\n"
 };
 
-const char* nameOf (DRInstructionSet set)
+DRInstructionSet runnableInstructionSetNamed (const std::string& name)
 {
-    switch (set)
-    {
-        case DRInstructionSet::portable: return "portable";
-        case DRInstructionSet::avx2: return "avx2";
-        case DRInstructionSet::avx512: return "avx512";
-    }
-    return "?";
-}
-
-DRInstructionSet instructionSetNamed (const std::string& name)
-{
-    for (const auto set : { DRInstructionSet::portable, DRInstructionSet::avx2, DRInstructionSet::avx512 })
-        if (name == nameOf (set))
-        {
-            if (! processorRuns (set))
-                throw toolargs::BadArguments ("this processor does not run \"" + name + "\"");
-            return set;
-        }
-    throw toolargs::BadArguments ("--instruction-set takes portable, avx2 or avx512, not \"" + name + "\"");
+    const auto set = instructionSetNamed (name);
+    if (! set)
+        throw toolargs::BadArguments ("--instruction-set takes portable, avx2 or avx512, not \"" + name + "\"");
+    if (! processorRuns (*set))
+        throw toolargs::BadArguments ("this processor does not run \"" + name + "\"");
+    return *set;
 }
 
 void printHeader (const BenchSettings& settings)
@@ -91,7 +78,8 @@ void printHeader (const BenchSettings& settings)
     const char* assertions = "off";
 #endif
     std::printf ("drissel-bench  build type: %s  optimised: %s  assertions: %s  instruction set: %s\n",
-                 *buildType != '\0' ? buildType : "(none)", optimised, assertions, nameOf (settings.instructionSet));
+                 *buildType != '\0' ? buildType : "(none)", optimised, assertions,
+                 nameOfInstructionSet (settings.instructionSet));
     std::printf (
         "%.0f Hz, %d-sample blocks, %.0f s warm-up, %.0f s measured per scenario; the thread's CPU time per block,\n"
         "less what reading it costs (clock us); \"machine\" is p99/med of unchanging work as long as the median block\n\n",
@@ -239,7 +227,7 @@ Choices readArguments (toolargs::ArgumentList& arguments)
         else if (argument == "--list")
             choices.listOnly = true;
         else if (argument == "--instruction-set")
-            choices.settings.instructionSet = instructionSetNamed (arguments.valueOf (argument));
+            choices.settings.instructionSet = runnableInstructionSetNamed (arguments.valueOf (argument));
         else
             toolargs::rejectArgument (argument);
     }

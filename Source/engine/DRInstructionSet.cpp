@@ -3,6 +3,25 @@
 
 #include <juce_core/juce_core.h>
 
+const char* nameOfInstructionSet (DRInstructionSet set)
+{
+    switch (set)
+    {
+        case DRInstructionSet::portable: return "portable";
+        case DRInstructionSet::avx2: return "avx2";
+        case DRInstructionSet::avx512: return "avx512";
+    }
+    return "?";
+}
+
+std::optional<DRInstructionSet> instructionSetNamed (std::string_view name)
+{
+    for (const auto set : { DRInstructionSet::portable, DRInstructionSet::avx2, DRInstructionSet::avx512 })
+        if (name == nameOfInstructionSet (set))
+            return set;
+    return std::nullopt;
+}
+
 bool processorRuns (DRInstructionSet set)
 {
 #if DRISSEL_HAS_AVX2_PATH

@@ -41,8 +41,23 @@ TEST (CommandLine, DefaultsOfAPlainFileRender)
     EXPECT_DOUBLE_EQ (options.tailSeconds, 2.0);
     EXPECT_FALSE (options.sampleRate.has_value());
     EXPECT_FALSE (options.lengthLimit.has_value());
+    EXPECT_FALSE (options.instructionSet.has_value());
     EXPECT_TRUE (options.assignments.isEmpty());
     EXPECT_TRUE (options.timedAssignments.empty());
+}
+
+// Every copy of the hot loops the processor runs, for checking that they give the same samples.
+TEST (CommandLine, TakesEachInstructionSetTheProcessorRuns)
+{
+    for (const auto set : { DRInstructionSet::portable, DRInstructionSet::avx2, DRInstructionSet::avx512 })
+    {
+        const auto line = juce::String ("--demo --out a.wav --instruction-set ") + nameOfInstructionSet (set);
+        auto result = parseCommandLine (words (line.toRawUTF8()));
+        if (processorRuns (set))
+            EXPECT_EQ (std::get<RenderOptions> (result).instructionSet, set) << line;
+        else
+            EXPECT_TRUE (std::get<juce::String> (result).contains ("does not run")) << line;
+    }
 }
 
 TEST (CommandLine, ReadsEveryOption)
@@ -172,6 +187,9 @@ TEST (CommandLine, RefusesBadArgumentsWithAReason)
         { "--demo --out a.wav --loud", "unknown option \"--loud\"" },
         { "--demo --out a.wav --preset", "--preset needs a value" },
         { "--demo --out a.wav --preset Nope", "--preset takes one of Default, Shimmer, Sub Cloud" },
+        { "--demo --out a.wav --instruction-set sse4",
+          "--instruction-set takes portable, avx2 or avx512, not \"sse4\"" },
+        { "--demo --out a.wav --instruction-set", "--instruction-set needs a value" },
     };
 
     for (const auto& c : cases)

@@ -194,6 +194,18 @@ bool readOption (const juce::String& option, Reader& reader, RenderOptions& opti
         options.lengthLimit = reader.numberOf (option, lengthLimits);
         return options.lengthLimit.has_value();
     }
+    if (option == "--instruction-set")
+    {
+        const auto name = reader.valueOf (option);
+        if (! name)
+            return false;
+        options.instructionSet = instructionSetNamed (name->toStdString());
+        if (! options.instructionSet)
+            reader.error = option + " takes portable, avx2 or avx512, not \"" + *name + "\"";
+        else if (! processorRuns (*options.instructionSet))
+            reader.error = "this processor does not run \"" + *name + "\"";
+        return reader.error.isEmpty();
+    }
 
     reader.error = "unknown option \"" + option + "\"";
     return false;

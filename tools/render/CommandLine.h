@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OutputFormat.h"
+#include "engine/DRInstructionSet.h"
 
 #include <juce_core/juce_core.h>
 
@@ -43,6 +44,7 @@ struct RenderOptions
     double tailSeconds = 2.0;
     std::optional<double> sampleRate;   // the demo's; a file keeps its own
     std::optional<double> lengthLimit;  // seconds of input to render
+    std::optional<DRInstructionSet> instructionSet; // the hot loops' copy; the processor's best otherwise
 };
 
 inline constexpr double defaultDemoRate = 48000.0;

@@ -130,6 +130,8 @@ std::variant<std::unique_ptr<RenderJob>, Failure> RenderJob::create (const juce:
     // A fresh engine keeps its voices in this order through its first prepare, so every
     // random choice of the render follows from the seed.
     job->processor.engine->seedRandom (settings.seed);
+    if (options.instructionSet)
+        job->processor.engine->useInstructionSet (*options.instructionSet);
 
     auto created = AudioFileOutput::create (outputFile, settings.format, sampleRate);
     if (auto* why = std::get_if<juce::String> (&created))
