@@ -8,7 +8,7 @@
 
 // Each factory preset left playing on the click figure's sine, as drissel-sound-sweep presets
 // plays it: its 1 ms peaks above 9 kHz stay below -60 dBFS. A preset whose grains play above the
-// input's pitch under feedback climbs out of the sine's band by itself, and its own sound may
+// input's pitch under feedback climbs out of the sine's band by itself, and its own partials may
 // reach higher; there no peak may be an isolated event, one the sound around it does not
 // predict, more than 3 dB above the level around it.
 namespace
@@ -88,9 +88,11 @@ class PresetSteadySound : public ::testing::TestWithParam<int>
 // peaks (seeds 69 and 54, 1.6 and 2.0 dB below the limit).
 TEST_P (PresetSteadySound, HasNoIsolatedClick)
 {
-    const auto& preset = presetBank[GetParam()];
-    const bool pitchesUp = preset.pitch > 0.0f || (preset.pitchRand > 0.0f && preset.pitchDirection != 1);
-    const bool makesPartialsOfItsOwn = preset.feedback > 0.0f && pitchesUp;
+    // The presets whose own partials pass -60 dBFS on the sine (drissel-sound-sweep presets, at
+    // every rate). "Spray" and "Glitch" pitch up under feedback too, but their partials stay far
+    // below (-86 and -105 dBFS steady), and so must their peaks: an onset there is heard alone.
+    const juce::StringArray partialsPassTheLimit { "Shimmer", "Major Bloom", "Minor Haze", "Fifths", "Sparkle" };
+    const bool makesPartialsOfItsOwn = partialsPassTheLimit.contains (presetBank[GetParam()].name);
 
     for (const int seed : { 4, 54, 69 })
     {
