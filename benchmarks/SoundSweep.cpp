@@ -419,7 +419,7 @@ public:
     {
         auto& worker = workers[index % workers.size()];
         Message message {};
-        if (! readWhole (worker.from, &message, sizeof message) || message.index != index)
+        if (! whole (::read, worker.from, reinterpret_cast<char*> (&message), sizeof message) || message.index != index)
             fail ("a worker stopped before its cells were done");
         return message.result;
     }
@@ -454,7 +454,7 @@ private:
             for (size_t index = (size_t) worker; index < cells.size(); index += (size_t) options.jobs)
             {
                 const Message message { index, measureCell (cells[index], options) };
-                if (! writeWhole (to, &message, sizeof message))
+                if (! whole (::write, to, reinterpret_cast<const char*> (&message), sizeof message))
                     break;
             }
         }
@@ -462,28 +462,16 @@ private:
         _exit (0);
     }
 
-    static bool readWhole (int fd, void* data, size_t size)
+    // Moves all of size bytes through the pipe with read or write, however many calls it takes.
+    template <typename Call, typename Byte>
+    static bool whole (Call call, int fd, Byte* bytes, size_t size)
     {
-        auto* bytes = static_cast<char*> (data);
         for (size_t done = 0; done < size;)
         {
-            const auto got = read (fd, bytes + done, size - done);
-            if (got <= 0)
+            const auto moved = call (fd, bytes + done, size - done);
+            if (moved <= 0)
                 return false;
-            done += (size_t) got;
-        }
-        return true;
-    }
-
-    static bool writeWhole (int fd, const void* data, size_t size)
-    {
-        const auto* bytes = static_cast<const char*> (data);
-        for (size_t done = 0; done < size;)
-        {
-            const auto put = write (fd, bytes + done, size - done);
-            if (put <= 0)
-                return false;
-            done += (size_t) put;
+            done += (size_t) moved;
         }
         return true;
     }
