@@ -339,7 +339,9 @@ ClickReading clickRun (double rate, int block, int seed, double size, float feed
         rig.run (seconds + runOn, signal, keep);
     }
 
-    return { peaks.read (-60.0f), median (peaks.windowDecibels()), sound::mostIsolatedEvent (peaks.highBand()).marginDecibels };
+    const auto band = peaks.highBand();
+    return { peaks.read (band, -60.0f), median (sound::HighBandPeaks::windowDecibels (band)),
+             sound::mostIsolatedEvent (band).marginDecibels };
 }
 
 struct ClickCell

@@ -131,11 +131,16 @@ float decibelsOf (double gain) { return (float) (20.0 * std::log10 (juce::jmax (
 
 HighBandPeaks::Reading HighBandPeaks::read (float thresholdDecibels) const
 {
+    return read (highBand(), thresholdDecibels);
+}
+
+HighBandPeaks::Reading HighBandPeaks::read (const HighBand& band, float thresholdDecibels) const
+{
     Reading reading;
     const double threshold = std::pow (10.0, thresholdDecibels / 20.0);
     Window worst { 0.0, measureFrom };
 
-    for (const auto& w : windows())
+    for (const auto& w : band.windows)
     {
         reading.windowsAbove += w.peak > threshold ? 1 : 0;
         if (w.peak > worst.peak)
@@ -149,8 +154,13 @@ HighBandPeaks::Reading HighBandPeaks::read (float thresholdDecibels) const
 
 std::vector<float> HighBandPeaks::windowDecibels() const
 {
+    return windowDecibels (highBand());
+}
+
+std::vector<float> HighBandPeaks::windowDecibels (const HighBand& band)
+{
     std::vector<float> decibels;
-    for (const auto& w : windows())
+    for (const auto& w : band.windows)
         decibels.push_back (decibelsOf (w.peak));
     return decibels;
 }

@@ -55,9 +55,12 @@ public:
     };
     HighBand highBand() const;
 
-private:
-    std::vector<Window> windows() const { return highBand().windows; }
+    // The same readings of a high band already filtered: the filters are most of what a
+    // reading costs.
+    Reading read (const HighBand& band, float thresholdDecibels = -60.0f) const;
+    static std::vector<float> windowDecibels (const HighBand& band);
 
+private:
     double rate;
     juce::int64 measureFrom, measureTo;
     std::vector<float> left, right;
