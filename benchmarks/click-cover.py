@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Prints the cells of a covering design of the whole click grid, one drissel-sound-sweep
 command line each: every pair of levels of any two factors (rate, Size, Feedback with its
-sine, Freeze, pitch, shape) meets in at least one cell. The pitch factor holds the octave
+sine, Freeze off, on and on-off, pitch, shape) meets in at least one cell. The pitch factor holds the octave
 grid (Pitch 0, +12, +24 with Pitch Rand 0; Pitch Rand 1 both ways, down and up) and every
 chromatic step from -24 to +24 (Pitch Rand 0) with Pitch Rand 1 chromatic in each direction.
 Pitched-up grains fed back climb above 9 kHz from the 441.5 Hz sine, so Feedback 0.5 plays
