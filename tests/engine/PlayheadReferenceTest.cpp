@@ -239,3 +239,40 @@ TEST_P (VoiceAgainstReference, MixesLongSmoothedPassesAtASettledPanAsTheBareVoic
                            juce::jmax (bare.getMagnitude (0, 0, total), bare.getMagnitude (1, 0, total)));
             }
 }
+
+// The peak of a settled pan's one-pass mix is folded across the vector's lanes: a loud sample
+// in any lane of a step, in either direction, is the grain's level.
+TEST_P (VoiceAgainstReference, KeepsTheLevelOfOneLoudSampleInAnyLaneOfTheMix)
+{
+    constexpr int loopStart = 3000, loopLength = 12000, offset = 5555, total = 4096;
+
+    for (const int direction : { 1, -1 })
+        for (int lane = 0; lane < 16; ++lane)
+        {
+            SCOPED_TRACE (testing::Message() << "direction " << direction << " lane " << lane);
+            fillCapture (0.01f, 0.01f);
+            const int loud = loopStart + offset + direction * (2000 + lane);
+            capture.buffer.setSample (0, loud, 1.0f);
+
+            const auto startGrain = [&]
+            {
+                voice.prepare (sampleRate);
+                startLoop (loopStart, loopLength, loopStart + offset, direction);
+                state.shape = state.nextShape = DRWindowShape::smoothedTriangle;
+            };
+
+            startGrain();
+            auto bare = unwritten (total);
+            voice.render ({ &bare, 0, total });
+
+            startGrain();
+            state.panner.jumpTo (0.2f);
+            state.pan.setCurrentAndTargetValue (0.2f);
+            state.peakLevel = 0.0f;
+            juce::AudioBuffer<float> mixed (2, total);
+            mixed.clear();
+            voice.writeBlock ({ &mixed, 0, total });
+
+            EXPECT_EQ (state.peakLevel, juce::jmax (bare.getMagnitude (0, 0, total), bare.getMagnitude (1, 0, total)));
+        }
+}
