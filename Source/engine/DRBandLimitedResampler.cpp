@@ -207,8 +207,6 @@ DRISSEL_AVX2_FMA inline __m128 foldPair (__m256 left0, __m256 right0, __m256 lef
     return _mm_add_ps (_mm256_castps256_ps128 (quads), _mm256_extractf128_ps (quads, 1));
 }
 
-// Eight outputs' partial sums folded into one vector of their totals, added in the same order
-// as foldPair adds them.
 // The fold's last steps, from four vectors of pairSums of neighbouring outputs.
 DRISSEL_AVX2_FMA inline __m256 foldEightPaired (const __m256* pairs)
 {
@@ -216,6 +214,8 @@ DRISSEL_AVX2_FMA inline __m256 foldEightPaired (const __m256* pairs)
     return _mm256_add_ps (_mm256_permute2f128_ps (quads0, quads1, 0x20), _mm256_permute2f128_ps (quads0, quads1, 0x31));
 }
 
+// Eight outputs' partial sums folded into one vector of their totals, added in the same order
+// as foldPair adds them.
 DRISSEL_AVX2_FMA inline __m256 foldEight (const __m256* sums)
 {
     const __m256 pairs[4] = { pairSums (sums[0], sums[1]), pairSums (sums[2], sums[3]), pairSums (sums[4], sums[5]),
